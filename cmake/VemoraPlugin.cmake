@@ -1,0 +1,64 @@
+# A Linux VST3 bundle made of JUCE's VST3 wrapper, compiled for this deliverable, and
+# the shared code (vemora_core + vemora_juce).
+#
+# vemora_add_vst3(<target> NAME <name> DESCRIPTION <text> PLUGIN_CODE <4 chars>
+#                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...>)
+
+set(VEMORA_MANUFACTURER "Vemora")
+set(VEMORA_MANUFACTURER_CODE "Ylra")
+
+function(vemora_char_literal text out)
+    string(HEX "${text}" hex)
+    set(${out} "0x${hex}" PARENT_SCOPE)
+endfunction()
+
+function(vemora_add_vst3 target)
+    cmake_parse_arguments(ARG "" "NAME;DESCRIPTION;PLUGIN_CODE;CATEGORY;IS_SYNTH" "SOURCES" ${ARGN})
+    set(client "/usr/share/juce/modules/juce_audio_plugin_client")
+    add_library(${target} MODULE
+        ${ARG_SOURCES}
+        "${client}/juce_audio_plugin_client_VST3.cpp"
+        "${client}/juce_audio_plugin_client_utils.cpp")
+    target_link_libraries(${target} PRIVATE vemora_core vemora_juce)
+    vemora_char_literal("${VEMORA_MANUFACTURER_CODE}" manufacturer_code)
+    vemora_char_literal("${ARG_PLUGIN_CODE}" plugin_code)
+    set(v "${PROJECT_VERSION}")
+    math(EXPR version_hex "(${PROJECT_VERSION_MAJOR} << 16) + (${PROJECT_VERSION_MINOR} << 8) + ${PROJECT_VERSION_PATCH}" OUTPUT_FORMAT HEXADECIMAL)
+    target_compile_definitions(${target} PRIVATE
+        JucePlugin_Build_VST3=1 JucePlugin_Build_VST=0 JucePlugin_Build_AU=0 JucePlugin_Build_AUv3=0
+        JucePlugin_Build_AAX=0 JucePlugin_Build_Standalone=0 JucePlugin_Build_Unity=0 JucePlugin_Build_LV2=0
+        JucePlugin_Enable_ARA=0
+        JucePlugin_IsSynth=${ARG_IS_SYNTH}
+        JucePlugin_WantsMidiInput=1 JucePlugin_ProducesMidiOutput=1 JucePlugin_IsMidiEffect=0
+        JucePlugin_EditorRequiresKeyboardFocus=1
+        JucePlugin_ManufacturerCode=${manufacturer_code}
+        JucePlugin_PluginCode=${plugin_code}
+        JucePlugin_VSTUniqueID=JucePlugin_PluginCode
+        JucePlugin_Manufacturer="${VEMORA_MANUFACTURER}"
+        JucePlugin_ManufacturerWebsite=""
+        JucePlugin_ManufacturerEmail=""
+        JucePlugin_Name="${ARG_NAME}"
+        JucePlugin_Desc="${ARG_DESCRIPTION}"
+        JucePlugin_Version=${v}
+        JucePlugin_VersionString="${v}"
+        JucePlugin_VersionCode=${version_hex}
+        JucePlugin_Vst3Category="${ARG_CATEGORY}"
+        JucePlugin_VSTNumMidiInputs=16
+        JucePlugin_VSTNumMidiOutputs=16)
+    target_compile_options(${target} PRIVATE -w)
+    set_target_properties(${target} PROPERTIES
+        PREFIX ""
+        OUTPUT_NAME "${target}"
+        SUFFIX ".so"
+        CXX_VISIBILITY_PRESET hidden
+        VISIBILITY_INLINES_HIDDEN ON
+        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/VST3/${target}.vst3/Contents/x86_64-linux")
+    target_link_options(${target} PRIVATE -Wl,--no-undefined)
+    if(VEMORA_INSTALL_USER_VST3)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E make_directory "$ENV{HOME}/.vst3"
+            COMMAND ${CMAKE_COMMAND} -E rm -rf "$ENV{HOME}/.vst3/${target}.vst3"
+            COMMAND ${CMAKE_COMMAND} -E copy_directory "${CMAKE_BINARY_DIR}/VST3/${target}.vst3" "$ENV{HOME}/.vst3/${target}.vst3"
+            VERBATIM)
+    endif()
+endfunction()

@@ -1,0 +1,60 @@
+#include "tests/support/TestSupport.h"
+
+namespace juce
+{
+// Defined by juce_events on Linux; the modal-loop helpers that wrap it are compiled out.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace vemora::test
+{
+ScopedTempHome::ScopedTempHome()
+{
+    if (const char* h = std::getenv ("HOME"))
+    {
+        previousHome = h;
+        hadPrevious = true;
+    }
+
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getNonexistentChildFile ("vemora-home-", "", false);
+    folder.createDirectory();
+    ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+}
+
+ScopedTempHome::~ScopedTempHome()
+{
+    if (hadPrevious)
+        ::setenv ("HOME", previousHome.toRawUTF8(), 1);
+    else
+        ::unsetenv ("HOME");
+
+    folder.setReadOnly (false, true);
+    folder.deleteRecursively();
+}
+
+void pumpMessages (int milliseconds)
+{
+    pumpUntil ([] { return false; }, milliseconds);
+}
+
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMilliseconds);
+
+    for (;;)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+            if (condition())
+                return true;
+
+        if (condition())
+            return true;
+
+        if (juce::Time::getMillisecondCounter() >= end)
+            return false;
+
+        juce::Thread::sleep (1);
+    }
+}
+} // namespace vemora::test

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+
+#include <functional>
+
+namespace vemora::test
+{
+// Points HOME at a fresh, empty folder for its lifetime, so no test reads or writes the
+// user's real settings. The test runner gives every test one of these automatically.
+class ScopedTempHome
+{
+public:
+    ScopedTempHome();
+    ~ScopedTempHome();
+
+    const juce::File& home() const noexcept { return folder; }
+
+private:
+    juce::File folder;
+    juce::String previousHome;
+    bool hadPrevious = false;
+};
+
+// Runs the message loop (JUCE is built without modal loops, so there is no runDispatchLoopUntil).
+void pumpMessages (int milliseconds);
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+} // namespace vemora::test
