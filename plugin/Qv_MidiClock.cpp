@@ -7,14 +7,6 @@ namespace
 {
 double roundHalfUp (double x) noexcept { return std::floor (x + 0.5); }
 
-double roundHalfEven (double x) noexcept
-{
-    const double r = std::round (x);
-    if (std::abs (x - std::trunc (x)) == 0.5)
-        return 2.0 * std::round (x / 2.0);
-    return r;
-}
-
 // The song position pointer counts sixteenths in 14 bits; a position before the song start
 // (pre-roll) is the start, and one beyond the range the last sixteenth it can name.
 int songPositionFor (double sixteenths) noexcept
@@ -40,7 +32,7 @@ int Qv_MidiClock::tickPeriod (double bpm, double sampleRate) noexcept
     if (! isPositiveNumber (bpm) || ! isPositiveNumber (sampleRate))
         return 0;
 
-    const double period = roundHalfEven (60.0 * sampleRate / (24.0 * bpm));
+    const double period = std::nearbyint (60.0 * sampleRate / (24.0 * bpm)); // halves to even
     if (! (period >= 1.0) || period > (double) std::numeric_limits<int>::max())
         return 0;
     return (int) period;
