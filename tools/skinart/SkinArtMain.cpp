@@ -37,7 +37,7 @@ int fail (const juce::String& message)
 
 int main (int argc, char** argv)
 {
-    juce::ScopedJuceInitialiser_GUI juce;
+    juce::ScopedJuceInitialiser_GUI juceLibrary;
 
     juce::String listPath, outPath, sheetPath;
     for (int i = 1; i + 1 < argc; i += 2)

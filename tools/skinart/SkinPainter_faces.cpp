@@ -245,7 +245,7 @@ void SkinPainter::logo (juce::Image& image, const SkinImageSpec& spec)
         g.setColour (Colour (SkinStyle::accent));
         g.fillRect (juce::Rectangle<float> (8.0f, line.getY(), 60.0f, 3.0f));
         SkinStyle::printText (g, juce::String::fromUTF8 ("EDITOR  \xc2\xb7  LIBRARIAN"), line.withTrimmedLeft (80.0f).withHeight (30.0f),
-                              SkinStyle::font (26.0f, true).withExtraKerningFactor (0.2f), Colour (0xffd8dde2),
+                              SkinStyle::font (22.0f, true).withExtraKerningFactor (0.12f), Colour (0xffd8dde2),
                               juce::Justification::centredLeft);
         return;
     }

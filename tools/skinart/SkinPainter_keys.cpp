@@ -93,10 +93,11 @@ void SkinPainter::blackKey (juce::Image& image, const SkinImageSpec& spec)
     g.setGradientFill (juce::ColourGradient (faceTop, 0, 0, faceBottom, 0, faceArea.getBottom(), false));
     g.fillPath (face);
 
-    // A soft reflection along the face.
-    g.setGradientFill (juce::ColourGradient (Colour (pressed ? 0x14ffffff : 0x2effffff), 0, h * 0.35f,
-                                             Colour (0x00ffffff), 0, faceArea.getBottom(), false));
-    g.fillRect (faceArea.reduced (2.0f, 0.0f).withTrimmedTop (h * 0.35f));
+    // A soft reflection along the middle of the face, strongest towards the front.
+    const auto shine = faceArea.reduced (faceArea.getWidth() * 0.3f, 0.0f).withTrimmedTop (h * 0.3f).withTrimmedBottom (3.0f);
+    g.setGradientFill (juce::ColourGradient (Colour (0x00ffffff), 0, shine.getY(),
+                                             Colour (pressed ? 0x12ffffff : 0x26ffffff), 0, shine.getBottom(), false));
+    g.fillRoundedRectangle (shine, shine.getWidth() * 0.5f);
 
     // Front bevel catching the light.
     g.setGradientFill (juce::ColourGradient (Colour (0xff3a3c40), 0, h - frontH, Colour (0xff0a0a0b), 0, h, false));
@@ -177,10 +178,10 @@ void SkinPainter::wheel (juce::Image& image, const SkinImageSpec& spec)
 
         // Cylinder shading: bright where it faces the viewer.
         juce::ColourGradient shade (Colour (0xff050506), 0, body.getY(), Colour (0xff050506), 0, body.getBottom(), false);
-        shade.addColour (0.25, Colour (0xff24262a));
-        shade.addColour (0.45, Colour (0xff3a3d42));
-        shade.addColour (0.62, Colour (0xff2c2f33));
-        shade.addColour (0.85, Colour (0xff141517));
+        shade.addColour (0.22, Colour (0xff2c2f34));
+        shade.addColour (0.45, Colour (0xff4b4f56));
+        shade.addColour (0.62, Colour (0xff3a3e44));
+        shade.addColour (0.85, Colour (0xff1a1c1f));
         g.setGradientFill (shade);
         g.fillRoundedRectangle (body, 4.0f);
 
@@ -192,9 +193,9 @@ void SkinPainter::wheel (juce::Image& image, const SkinImageSpec& spec)
                 continue;
             const float y = cy - radius * std::sin (a);
             const float facing = std::cos (a);
-            g.setColour (Colour (0xff000000).withAlpha (0.55f * facing));
+            g.setColour (Colour (0xff000000).withAlpha (0.7f * facing));
             g.fillRect (body.getX() + 2.0f, y - 0.9f, body.getWidth() - 4.0f, 1.2f);
-            g.setColour (Colour (0xffffffff).withAlpha (0.10f * facing));
+            g.setColour (Colour (0xffffffff).withAlpha (0.16f * facing));
             g.fillRect (body.getX() + 2.0f, y + 0.5f, body.getWidth() - 4.0f, 0.8f);
         }
 

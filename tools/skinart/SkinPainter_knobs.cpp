@@ -35,7 +35,7 @@ void drawKnob (juce::Graphics& g, const KnobGeometry& k, float angle)
 
     // Value ring: an unlit groove, lit from the start of the sweep to the pointer.
     arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth + 1.6f, Colour (SkinStyle::edgeDark));
-    arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth, Colour (0xff23262a));
+    arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth, Colour (0xff343940));
     if (angle > sweepStart + 0.01f)
     {
         arc (g, c, k.arcRadius, sweepStart, angle, k.arcWidth + 2.4f, Colour (SkinStyle::accent).withAlpha (0.22f));
@@ -168,8 +168,8 @@ void SkinPainter::knobScale (juce::Image& image, const SkinImageSpec& spec)
     {
         const float a = sweepStart + 30.0f * (float) i;
         const bool major = i % 5 == 0;
-        g.setColour (Colour (major ? SkinStyle::print : SkinStyle::printDim));
-        g.drawLine ({ SkinStyle::polar (c, major ? 27.0f : 29.0f, a), SkinStyle::polar (c, 33.0f, a) }, major ? 1.6f : 1.1f);
+        g.setColour (Colour (major ? SkinStyle::print : 0xff8c949d));
+        g.drawLine ({ SkinStyle::polar (c, major ? 26.0f : 28.5f, a), SkinStyle::polar (c, 33.0f, a) }, major ? 1.8f : 1.3f);
     }
 
     const auto f = SkinStyle::font (11.0f, true);
