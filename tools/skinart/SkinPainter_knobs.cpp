@@ -35,7 +35,7 @@ void drawKnob (juce::Graphics& g, const KnobGeometry& k, float angle)
 
     // Value ring: an unlit groove, lit from the start of the sweep to the pointer.
     arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth + 1.6f, Colour (SkinStyle::edgeDark));
-    arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth, Colour (0xff343940));
+    arc (g, c, k.arcRadius, sweepStart, sweepEnd, k.arcWidth, Colour (0xff3c4148));
     if (angle > sweepStart + 0.01f)
     {
         arc (g, c, k.arcRadius, sweepStart, angle, k.arcWidth + 2.4f, Colour (SkinStyle::accent).withAlpha (0.22f));
