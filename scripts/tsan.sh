@@ -15,7 +15,8 @@ cmake --build "$build" -j "$jobs" --target vemora_tests
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 
 cd "$build"
-args=(--output-on-failure -j "$jobs" --timeout 1200)
+# The host tests load the plug-in bundles, which this build does not make.
+args=(--output-on-failure -j "$jobs" --timeout 1200 -E '^host[.]')
 if [ $# -gt 0 ]; then args+=(-R "$1"); fi
 
 # Some tests open windows; give them a virtual display. setarch -R: ThreadSanitizer needs the
