@@ -1,3 +1,4 @@
+#include "engine/JuceMidiBackend.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
@@ -529,6 +530,27 @@ TEST_F (PortsTest, DestructionClosesBothDirections)
 
     EXPECT_EQ (otherIn->getNumOpenPorts(), 0);
     EXPECT_EQ (otherOut->getNumOpenPorts(), 0);
+}
+
+// The production backend, on a machine without MIDI hardware: nothing unknown opens.
+TEST (JuceMidiBackendTest, UnknownDevicesDoNotOpen)
+{
+    JuceMidiBackend backend;
+    MidiRecorder recorder;
+
+    EXPECT_EQ (backend.openInput ({}, &recorder), nullptr);
+    EXPECT_EQ (backend.openInput ("no-such-device", &recorder), nullptr);
+    EXPECT_EQ (backend.openOutput ({}), nullptr);
+    EXPECT_EQ (backend.openOutput ("no-such-device"), nullptr);
+
+    MIDI_PORTS_Control ports (backend);
+    ports.updateDeviceList (true);
+    ports.updateDeviceList (false);
+    ports.open_Device (true, ports.inDevices.size(), &recorder);
+    ports.open_Device (false, ports.outDevices.size(), nullptr);
+    EXPECT_FALSE (ports.inOpen);
+    EXPECT_FALSE (ports.outOpen);
+    ports.Send_CC (1, 7, 100); // closed: nothing happens
 }
 
 //==============================================================================
