@@ -96,6 +96,11 @@ public:
     juce::MemoryBlock OpenFileM (juce::File file);
     void SaveFiles (juce::MemoryBlock& block, const juce::File& file);
 
+    // The settings record's 32-bit fields are big-endian; offsets outside the record read 0
+    // and are not written.
+    int getSettingsInt (int offset) const;
+    void setSettingsInt (int offset, int value);
+
     //==============================================================================
     juce::Array<stateListener*> stateListeners;        // not owned; guarded by engineLock
     juce::Array<Cable_Listener*> cableListeners;       // not owned; nothing calls through it
@@ -175,6 +180,7 @@ private:
 
     juce::File settingsFolder;
     juce::String hostApplicationPath;
+    std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
