@@ -1,0 +1,250 @@
+// Loads a VST3 bundle through JUCE's VST3 hosting and checks what a host sees of it.
+// Exit code 0 when every requested check passes.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <iostream>
+#include <map>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace
+{
+int failures = 0;
+
+// Two copies of JUCE (ours and the plug-in's) install and remove X error handlers in turn,
+// which can leave Xlib's default one, which exits on the harmless errors of a display
+// without a window manager. A host keeps its own.
+int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+void check (bool ok, const juce::String& what)
+{
+    std::cout << (ok ? "ok    " : "FAIL  ") << what << std::endl;
+    if (! ok)
+        ++failures;
+}
+
+void pump (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
+    while (juce::Time::getMillisecondCounter() < end)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        juce::Thread::sleep (5);
+    }
+}
+
+// Grabs a rectangle of the X screen (the plug-in draws into its own child window, which
+// only the X server can read back).
+juce::Image grabScreen (juce::Rectangle<int> area)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    juce::Image result;
+    const auto root = DefaultRootWindow (display);
+    if (XImage* xi = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        juce::Image::BitmapData bd (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = XGetPixel (xi, x, y);
+                bd.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff),
+                                                       (juce::uint8) ((p >> 8) & 0xff),
+                                                       (juce::uint8) (p & 0xff)));
+            }
+        XDestroyImage (xi);
+    }
+    XCloseDisplay (display);
+    return result;
+}
+
+struct Options
+{
+    juce::String bundle, name, category, screenshot;
+    int params = -1, programs = -1, repeat = 0;
+    bool synth = false, effect = false, state = false, editor = false;
+    std::map<int, juce::String> paramNames;
+};
+
+Options parse (int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String a (argv[i]);
+        auto next = [&] { return i + 1 < argc ? juce::String (argv[++i]) : juce::String(); };
+
+        if (a == "--name")            o.name = next();
+        else if (a == "--category")   o.category = next();
+        else if (a == "--params")     o.params = next().getIntValue();
+        else if (a == "--param-name")
+        {
+            const auto spec = next();
+            o.paramNames[spec.upToFirstOccurrenceOf ("=", false, false).getIntValue()] = spec.fromFirstOccurrenceOf ("=", false, false);
+        }
+        else if (a == "--programs")   o.programs = next().getIntValue();
+        else if (a == "--synth")      o.synth = true;
+        else if (a == "--effect")     o.effect = true;
+        else if (a == "--state")      o.state = true;
+        else if (a == "--editor")     o.editor = true;
+        else if (a == "--screenshot") o.screenshot = next();
+        else if (a == "--repeat")     o.repeat = next().getIntValue();
+        else                          o.bundle = a;
+    }
+    return o;
+}
+
+int run (const Options& o)
+{
+    juce::VST3PluginFormat format;
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle).getFullPathName());
+    check (types.size() == 1, "bundle holds one plug-in (" + juce::String (types.size()) + ")");
+    if (types.isEmpty())
+        return 1;
+
+    const auto& desc = *types[0];
+    std::cout << "plug-in: " << desc.name << " | category: " << desc.category
+              << " | instrument: " << (int) desc.isInstrument << std::endl;
+
+    if (o.name.isNotEmpty())     check (desc.name == o.name, "name is " + o.name);
+    if (o.category.isNotEmpty()) check (desc.category == o.category, "category is " + o.category);
+    if (o.synth)                 check (desc.isInstrument, "instrument category");
+    if (o.effect)                check (! desc.isInstrument, "effect category");
+
+    juce::String error;
+    const auto t0 = juce::Time::getMillisecondCounterHiRes();
+    auto instance = format.createInstanceFromDescription (desc, 48000.0, 512, error);
+    const auto createMs = juce::Time::getMillisecondCounterHiRes() - t0;
+    check (instance != nullptr, "instantiated" + (error.isEmpty() ? juce::String() : " (" + error + ")"));
+    if (instance == nullptr)
+        return 1;
+    std::cout << "instantiation: " << juce::String (createMs, 2) << " ms" << std::endl;
+
+    const auto& params = instance->getParameters();
+    if (o.params >= 0)
+        check (params.size() == o.params, "parameters: " + juce::String (params.size()));
+    for (const auto& [index, expected] : o.paramNames)
+        check (juce::isPositiveAndBelow (index, params.size()) && params[index]->getName (256) == expected,
+               "parameter " + juce::String (index) + " is \"" + expected + "\""
+                   + (juce::isPositiveAndBelow (index, params.size()) ? " (\"" + params[index]->getName (256) + "\")" : juce::String()));
+
+    if (o.programs >= 0)
+    {
+        check (instance->getNumPrograms() == o.programs, "programs: " + juce::String (instance->getNumPrograms()));
+        int named = 0;
+        for (int i = 0; i < instance->getNumPrograms(); ++i)
+            named += instance->getProgramName (i).isNotEmpty() ? 1 : 0;
+        check (named == instance->getNumPrograms(), "every program has a name");
+    }
+
+    instance->prepareToPlay (48000.0, 512);
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        audio.clear();
+        juce::MidiBuffer midi;
+        instance->processBlock (audio, midi);
+    }
+
+    if (o.state)
+    {
+        juce::MemoryBlock saved;
+        instance->getStateInformation (saved);
+        check (saved.getSize() > 0, "state saved (" + juce::String ((int) saved.getSize()) + " bytes)");
+
+        auto second = format.createInstanceFromDescription (desc, 48000.0, 512, error);
+        check (second != nullptr, "second instance");
+        if (second != nullptr)
+        {
+            second->setStateInformation (saved.getData(), (int) saved.getSize());
+            juce::MemoryBlock restored;
+            second->getStateInformation (restored);
+            check (restored == saved, "state restored through the host is identical");
+            check (second->getCurrentProgram() == instance->getCurrentProgram(), "current program restored");
+        }
+    }
+
+    if (o.editor)
+    {
+        const auto e0 = juce::Time::getMillisecondCounterHiRes();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        check (editor != nullptr, "editor created");
+        if (editor != nullptr)
+        {
+            XSetErrorHandler (ignoreXError);
+            juce::DocumentWindow window ("host", juce::Colours::black, 0, true);
+            window.setUsingNativeTitleBar (false);
+            window.setTitleBarHeight (0);
+            window.setTopLeftPosition (0, 0);
+            window.setVisible (true);
+            window.setContentNonOwned (editor.get(), true);
+            const auto openMs = juce::Time::getMillisecondCounterHiRes() - e0;
+            std::cout << "editor open: " << juce::String (openMs, 2) << " ms, size "
+                      << editor->getWidth() << " x " << editor->getHeight() << std::endl;
+            check (editor->getWidth() > 0 && editor->getHeight() > 0, "editor has a size");
+
+            pump (1500);
+
+            if (o.screenshot.isNotEmpty())
+            {
+                auto shot = grabScreen (editor->getScreenBounds());
+                juce::File file (o.screenshot);
+                file.deleteFile();
+                juce::FileOutputStream out (file);
+                juce::PNGImageFormat png;
+                check (shot.isValid() && out.openedOk() && png.writeImageToStream (shot, out),
+                       "screenshot written to " + file.getFullPathName());
+            }
+
+            window.clearContentComponent();
+            editor.reset();
+            pump (200);
+        }
+    }
+
+    instance->releaseResources();
+    instance.reset();
+
+    if (o.repeat > 0)
+    {
+        double total = 0;
+        for (int i = 0; i < o.repeat; ++i)
+        {
+            const auto s = juce::Time::getMillisecondCounterHiRes();
+            auto p = format.createInstanceFromDescription (desc, 48000.0, 512, error);
+            total += juce::Time::getMillisecondCounterHiRes() - s;
+            p.reset();
+        }
+        std::cout << "mean instantiation over " << o.repeat << ": " << juce::String (total / o.repeat, 3) << " ms" << std::endl;
+    }
+
+    std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    const auto options = parse (argc, argv);
+    if (options.bundle.isEmpty())
+    {
+        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--params N]\n"
+                     "       [--param-name I=NAME]... [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI init;
+    return run (options);
+}
