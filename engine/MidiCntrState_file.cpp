@@ -193,28 +193,42 @@ void MidiCntrState::ReadWritePorts (int mode)
     while (portNames.size() < 4)
         portNames.add ("NONE");
 
+    // The last occurrence of each separator; position 0 also stands for a missing one.
     int pos[4] = { 0, 0, 0, 0 };
+    bool found[4] = { false, false, false, false };
     const auto* bytes = static_cast<const juce::uint8*> (data.getData());
     for (int i = 0; i < (int) data.getSize(); ++i)
+    {
         for (int s = 0; s < 4; ++s)
+        {
             if (bytes[i] == portSeparators[s])
+            {
                 pos[s] = i;
+                found[s] = true;
+            }
+        }
+    }
 
-    // Separators out of order give an empty text, never a read outside the file.
+    // A text whose opening separator is missing, or whose separators stand in the wrong
+    // order, reads as empty.
+    auto textAfter = [&] (int opening, int closing) {
+        return found[opening] ? portText (data, pos[opening] + 1, pos[closing]) : juce::String();
+    };
+
     if (pos[0] != 0)
         portNames.set (0, portText (data, 0, pos[0]));
 
     if (pos[2] != 0)
     {
-        portNames.set (1, portText (data, pos[0] + 1, pos[1]));
-        portNames.set (2, portText (data, pos[1] + 1, pos[2]));
+        portNames.set (1, textAfter (0, 1));
+        portNames.set (2, textAfter (1, 2));
     }
 
     portNames.set (3, "0");
 
     if (pos[3] != 0)
     {
-        const int chunkChoice = parseDecimal (portText (data, pos[2] + 1, pos[3]));
+        const int chunkChoice = parseDecimal (textAfter (2, 3));
         portNames.set (3, juce::String (chunkChoice));
 
         if (chunkChoice != 0 && portControl != nullptr)
@@ -277,6 +291,9 @@ void MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
             written = written && out.getStatus().wasOk();
         }
     }
+
+    // A write cut short by a full disk can still report success; the size tells.
+    written = written && temp.getSize() == (juce::int64) block.getSize();
 
     if (! (written && temp.replaceFileIn (file)))
         temp.deleteFile();
