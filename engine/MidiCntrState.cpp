@@ -1,5 +1,6 @@
 #include "engine/MidiCntrState.h"
 
+#include "engine/BankNames.h"
 #include "engine/Bank_Program.h"
 #include "engine/JuceMidiBackend.h"
 #include "engine/MIDI_PORTS_Control.h"
@@ -208,6 +209,16 @@ void MidiCntrState::ReceiveBuffer()
 }
 
 void MidiCntrState::timerCallback() {}
+
+juce::String MidiCntrState::BankName (int bank, bool longForm, bool capitals)
+{
+    return BankNames::BankName (bank, longForm, capitals);
+}
+
+juce::String MidiCntrState::FormatBankSmall (int bank)
+{
+    return BankNames::FormatBankSmall (bank);
+}
 
 void MidiCntrState::MakeBackGround (int width, int height, float)
 {

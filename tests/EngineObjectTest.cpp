@@ -50,7 +50,7 @@ Bytes patternedCache (size_t size, juce::uint8 seed, bool markers = true)
         file[i] = (juce::uint8) (seed + (i - 13) / 4096 * 3 + i % 251);
     if (markers)
     {
-        std::memcpy (file.data(), "RIDE5   Data>", 13);
+        std::memcpy (file.data(), "RIDE5   Data>", std::min<size_t> (size, 13));
         if (size >= cacheSize)
             std::memcpy (file.data() + 2097165, "<RIDE5   Data", 13);
     }
@@ -440,8 +440,9 @@ TEST_F (EngineObject, DestroyingWhileTheSynthesizerSendsDumpsIsClean)
 
     for (int round = 0; round < 5; ++round)
     {
+        SCOPED_TRACE (round);
         auto engine = bed.makeEngine();
-        ASSERT_TRUE (engine->portControl->inOpen.load());
+        ASSERT_TRUE (engine->portControl->inOpen.load()) << engine->portNames.joinIntoString ("|");
         engine->bankReceiveOn = true;
         engine->transferRunning = true;
         engine->transferMode = 7;
