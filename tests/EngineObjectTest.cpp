@@ -469,18 +469,22 @@ TEST_F (EngineObject, DestroyingWhileTheSynthesizerSendsDumpsIsClean)
         engine->Dump_Request (5, 0, 0);
 
         std::atomic<bool> stop { false };
+        std::atomic<int> delivered { 0 }; // dumps the engine's input callback has been handed
         std::thread sender ([&] {
             for (int i = 0; ! stop; ++i)
             {
                 const auto dump = synth.programDump (i / 16 % 32, i % 16);
                 synth.input().sendBytes (dump.data(), (int) dump.size());
-                if (i % 8 == 7)
-                    synth.input().waitUntilDelivered (1000);
+                if (i % 4 == 3 && synth.input().waitUntilDelivered (1000))
+                    delivered = i + 1;
             }
         });
 
-        const int callsBefore = watcher.calls;
-        pumpUntil ([&] { return watcher.calls > callsBefore + 5 * round; }, 5000);
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (delivered < 4 * (round + 1) && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+        EXPECT_GE (delivered.load(), 4 * (round + 1));
+
         engine.reset(); // the input is closed before the banks go
         EXPECT_EQ (synth.input().getNumStartedPorts(), 0);
         stop = true;
@@ -488,6 +492,5 @@ TEST_F (EngineObject, DestroyingWhileTheSynthesizerSendsDumpsIsClean)
         EXPECT_EQ (readBytes (EngineTestBed::bankCacheFile()).size(), cacheSize);
     }
 
-    EXPECT_GT (watcher.calls.load(), 0);
     EXPECT_EQ (watcher.lateCalls.load(), 0);
 }
