@@ -202,6 +202,7 @@ TEST_F (EngineObject, CacheIsWrittenWithSixteenSlotsPerBank)
         engine->synthBanks[0]->programData.removeRange (4096, 65536); // one program left
         for (int i = 0; i < 4096; ++i)
             engine->synthBanks[1]->programData.add (7); // seventeen programs
+        engine->synthBanks[2]->programData.clear();   // none
     }
 
     const auto file = readBytes (EngineTestBed::bankCacheFile());
@@ -211,7 +212,8 @@ TEST_F (EngineObject, CacheIsWrittenWithSixteenSlotsPerBank)
     std::fill (expected0.begin() + 4096, expected0.end(), 0);
     EXPECT_EQ (cacheBank (file, 0), expected0);
     EXPECT_EQ (cacheBank (file, 1), factoryBank (1));
-    EXPECT_EQ (cacheBank (file, 2), factoryBank (2)); // later banks stay in place
+    EXPECT_EQ (cacheBank (file, 2), Bytes (bankBytes, 0));
+    EXPECT_EQ (cacheBank (file, 3), factoryBank (3)); // later banks stay in place
 }
 
 TEST_F (EngineObject, CacheSizeTable)
