@@ -6,6 +6,9 @@ VemoraAudioProcessor::VemoraAudioProcessor (BuildVariant variant)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
       buildVariant (variant)
 {
+    set_PAR_Voice();
+    set_PAR_Sequen();
+    writeHostMaps();
 }
 
 VemoraAudioProcessor::~VemoraAudioProcessor() = default;
