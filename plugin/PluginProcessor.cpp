@@ -9,13 +9,60 @@ VemoraAudioProcessor::VemoraAudioProcessor (BuildVariant variant)
     set_PAR_Voice();
     set_PAR_Sequen();
     writeHostMaps();
+
+    gestureOpen.assign ((size_t) numDescriptorSlots, 0);
+
+    for (auto& v : controllerValues)
+        v.store (0, std::memory_order_relaxed);
+    controllerValues[hostFirstController + 7] = 100; // the volume controller
+
+    clockBuffer.ensureSize (2048);
+    setLatencySamples (0);
 }
 
-VemoraAudioProcessor::~VemoraAudioProcessor() = default;
+VemoraAudioProcessor::~VemoraAudioProcessor()
+{
+    // No gesture may end after this one pass, so the timer goes first.
+    stopTimer();
+    closeOpenGestures();
+}
 
+void VemoraAudioProcessor::closeOpenGestures()
+{
+    for (int h = 0; h < numHostParameters; ++h)
+    {
+        if (gestureOpen[(size_t) h] != 0)
+        {
+            gestureOpen[(size_t) h] = 0;
+            endParameterChangeGesture (h);
+        }
+    }
+
+    pendingGestures.clearQuick();
+}
+
+//==============================================================================
 const juce::String VemoraAudioProcessor::getName() const { return "RIDE 5 Vemora"; }
+double VemoraAudioProcessor::getTailLengthSeconds() const { return 0.0; }
+bool VemoraAudioProcessor::acceptsMidi() const { return true; }
+bool VemoraAudioProcessor::producesMidi() const { return true; }
+bool VemoraAudioProcessor::hasEditor() const { return true; }
+bool VemoraAudioProcessor::silenceInProducesSilenceOut() const { return true; }
 
-void VemoraAudioProcessor::prepareToPlay (double, int) {}
+const juce::String VemoraAudioProcessor::getInputChannelName (int channelIndex) const
+{
+    return juce::String (channelIndex + 1);
+}
+
+const juce::String VemoraAudioProcessor::getOutputChannelName (int channelIndex) const
+{
+    return getInputChannelName (channelIndex);
+}
+
+bool VemoraAudioProcessor::isInputChannelStereoPair (int) const { return true; }
+bool VemoraAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
+
+void VemoraAudioProcessor::prepareToPlay (double, int) { setLatencySamples (0); }
 void VemoraAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* VemoraAudioProcessor::createEditor()

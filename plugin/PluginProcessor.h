@@ -2,15 +2,27 @@
 
 #include "engine/VemoraJuce.h"
 #include "plugin/BuildVariant.h"
+#include "plugin/Cable_Listener.h"
 
-// The plug-in's processor: owns the engine, the parameter descriptor table and the host maps.
-class VemoraAudioProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <vector>
+
+// The plug-in's processor: owns the engine, the parameter descriptor table, the host maps,
+// the controller values and the bookkeeping of host change gestures.
+class VemoraAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeListener,
+                             public juce::ChangeBroadcaster,
+                             public juce::Timer,
+                             public Cable_Listener
 {
 public:
     static constexpr int numDescriptorSlots = 1200;
     static constexpr int numMapEntries = 2000;
     static constexpr int numHostParameters = 1120;
     static constexpr int numDescriptorHostIndexes = 862; // host indexes 0-861 name descriptors
+    static constexpr int numControllerValues = 5000;
+    static constexpr int numPrograms = 128;
 
     // Descriptor indexes of the five values that are no program bytes.
     static constexpr int specialBank = 1000;
@@ -18,6 +30,12 @@ public:
     static constexpr int specialSeqPlay = 1002;
     static constexpr int specialSeqRecord = 1003;
     static constexpr int specialVolume = 1004;
+
+    // Host indexes of the performance parameters.
+    static constexpr int hostFirstController = 862;
+    static constexpr int hostFirstAftertouch = 990;
+    static constexpr int hostPitchBend = 1118;
+    static constexpr int hostChannelPressure = 1119;
 
     // The parameter descriptor table, indexed by descriptor index. Slots that no filler writes
     // keep empty names and zero numbers.
@@ -42,33 +60,68 @@ public:
 
     BuildVariant getBuildVariant() const noexcept { return buildVariant; }
 
+    //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    using juce::AudioProcessor::getParameterName;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    using juce::AudioProcessor::getParameterText;
+    void setParameter (int index, float value) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+    bool silenceInProducesSilenceOut() const override;
+
+    //==============================================================================
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void ParValueChanged (int parIndex, int value) override;
+    void moonChangedMessage() override;
+    void timerCallback() override;
 
     // Fill the descriptor table: voice descriptors 0-230, then sequencer 231-952 and 1000-1004.
     void set_PAR_Voice();
     void set_PAR_Sequen();
 
+    //==============================================================================
+    juce::AudioPlayHead::CurrentPositionInfo playheadCopy; // the host position of the previous block
+    juce::Array<int> controlIndex;                         // descriptor -> position in its front-panel section
+    std::vector<juce::uint8> gestureOpen;                  // per host index: a host gesture is open
+    juce::Array<juce::uint16> pendingGestures;             // host indexes the gesture timer closes
+    int panelWidth = 1200;                                 // the front panel's width, written by the panel
     PARV_TYPE PARV;
-    juce::uint16 parameterToHost[numMapEntries] {}; // descriptor index -> host index
-    juce::uint16 hostToParameter[numMapEntries] {}; // host index 0-861 -> descriptor index
+    juce::uint16 parameterToHost[numMapEntries] {};        // descriptor index -> host index
+    juce::uint16 hostToParameter[numMapEntries] {};        // host index 0-861 -> descriptor index
+    std::array<std::atomic<int>, numControllerValues> controllerValues; // last raw value by host index
+    juce::MidiBuffer clockBuffer;                          // the clock messages of the current block
+    juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
 
 private:
     void writeHostMaps();
+    void closeOpenGestures();
 
     const BuildVariant buildVariant;
 

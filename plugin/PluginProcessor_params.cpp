@@ -64,3 +64,38 @@ void VemoraAudioProcessor::writeHostMaps()
 
     jassert (h == numDescriptorHostIndexes);
 }
+
+//==============================================================================
+int VemoraAudioProcessor::getNumParameters() { return numHostParameters; }
+
+const juce::String VemoraAudioProcessor::getParameterName (int index)
+{
+    if (index >= 0 && index < numDescriptorHostIndexes)
+    {
+        const int p = hostToParameter[index];
+        return PARV.longName[p].isNotEmpty() ? PARV.longName[p] : PARV.shortName[p];
+    }
+
+    if (index == hostFirstController + 1)
+        return "MOD WHEEL";
+    if (index == hostFirstController + 7)
+        return "VOLUME";
+    if (index >= hostFirstController && index < hostFirstAftertouch)
+        return "CC# " + juce::String (index - hostFirstController);
+    if (index >= hostFirstAftertouch && index < hostPitchBend)
+        return "AT# " + juce::String (index - hostFirstAftertouch);
+    if (index == hostPitchBend)
+        return "PITCHBEND";
+    if (index == hostChannelPressure)
+        return "CHANNELPRESS";
+
+    return {};
+}
+
+float VemoraAudioProcessor::getParameter (int) { return 0.0f; }
+const juce::String VemoraAudioProcessor::getParameterText (int) { return {}; }
+void VemoraAudioProcessor::setParameter (int, float) {}
+void VemoraAudioProcessor::changeListenerCallback (juce::ChangeBroadcaster*) { moonChangedMessage(); }
+void VemoraAudioProcessor::ParValueChanged (int, int) {}
+void VemoraAudioProcessor::moonChangedMessage() {}
+void VemoraAudioProcessor::timerCallback() {}
