@@ -74,7 +74,7 @@ struct Options
 {
     juce::String bundle, name, category, screenshot;
     int params = -1, programs = -1, repeat = 0;
-    bool synth = false, effect = false, state = false, editor = false;
+    bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     std::map<int, juce::String> paramNames;
 };
 
@@ -99,6 +99,7 @@ Options parse (int argc, char** argv)
         else if (a == "--effect")     o.effect = true;
         else if (a == "--state")      o.state = true;
         else if (a == "--editor")     o.editor = true;
+        else if (a == "--stereo-buses") o.stereoBuses = true;
         else if (a == "--screenshot") o.screenshot = next();
         else if (a == "--repeat")     o.repeat = next().getIntValue();
         else                          o.bundle = a;
@@ -133,7 +134,28 @@ int run (const Options& o)
         return 1;
     std::cout << "instantiation: " << juce::String (createMs, 2) << " ms" << std::endl;
 
-    const auto& params = instance->getParameters();
+    if (o.stereoBuses)
+    {
+        for (bool isInput : { true, false })
+        {
+            const juce::String expected = isInput ? "Input" : "Output";
+            auto* bus = instance->getBusCount (isInput) == 1 ? instance->getBus (isInput, 0) : nullptr;
+            check (bus != nullptr && bus->getName() == expected && bus->getDefaultLayout() == juce::AudioChannelSet::stereo(),
+                   "one stereo bus \"" + expected + "\"");
+        }
+    }
+
+    // The plug-in's own parameters, without what JUCE's VST3 wrapper adds for the host: the
+    // bypass and program-list parameters and the MIDI controller stand-ins.
+    juce::Array<juce::AudioProcessorParameter*> params;
+    for (auto* p : instance->getParameters())
+    {
+        const auto name = p->getName (256);
+        if (p != instance->getBypassParameter() && name != "Program" && ! name.startsWith ("MIDI CC "))
+            params.add (p);
+    }
+    std::cout << "host parameters: " << instance->getParameters().size() << ", of the plug-in: " << params.size() << std::endl;
+
     if (o.params >= 0)
         check (params.size() == o.params, "parameters: " + juce::String (params.size()));
     for (const auto& [index, expected] : o.paramNames)
@@ -240,8 +262,9 @@ int main (int argc, char** argv)
     const auto options = parse (argc, argv);
     if (options.bundle.isEmpty())
     {
-        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--params N]\n"
-                     "       [--param-name I=NAME]... [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
+        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
+                     "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
+                     "       [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
         return 2;
     }
 
