@@ -13,6 +13,12 @@ public:
     static constexpr int hostIndexIdBase = 2000;
     static constexpr int hostIndexId (int hostIndex) noexcept { return hostIndexIdBase + hostIndex; }
 
+    // The id under which host index h is passed: itself, or hostIndexId (h) where it would read as a special.
+    static constexpr int idOfHostIndex (int hostIndex) noexcept
+    {
+        return hostIndex >= 1000 && hostIndex <= 1004 ? hostIndexId (hostIndex) : hostIndex;
+    }
+
     virtual ~Cable_Listener() = default;
     virtual void ParValueChanged (int parIndex, int value) = 0;
     virtual void moonChangedMessage() = 0;

@@ -1,14 +1,42 @@
 #include "plugin/PluginProcessor.h"
 
+namespace
+{
+EngineOptions optionsFor (BuildVariant variant)
+{
+    EngineOptions options;
+    options.variant = variant;
+    return options;
+}
+} // namespace
+
 VemoraAudioProcessor::VemoraAudioProcessor (BuildVariant variant)
+    : VemoraAudioProcessor (optionsFor (variant))
+{
+}
+
+VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
     : juce::AudioProcessor (BusesProperties()
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
-      buildVariant (variant)
+      engine (engineOptions),
+      buildVariant (engineOptions.variant)
 {
     set_PAR_Voice();
     set_PAR_Sequen();
     writeHostMaps();
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        engine.cableListeners.addIfNotAlreadyThere (static_cast<Cable_Listener*> (this));
+    }
+
+    engine.addChangeListener (this);
+
+    {
+        const juce::ScopedLock sl (engine.seqHub.lock);
+        engine.seqHub.changeListeners.addIfNotAlreadyThere (static_cast<SeqPolyChange_Listener*> (this));
+    }
 
     gestureOpen.assign ((size_t) numDescriptorSlots, 0);
 
@@ -25,6 +53,17 @@ VemoraAudioProcessor::~VemoraAudioProcessor()
     // No gesture may end after this one pass, so the timer goes first.
     stopTimer();
     closeOpenGestures();
+
+    // The engine outlives this body; nothing of it may call back into a processor being torn down.
+    engine.removeChangeListener (this);
+    {
+        const juce::ScopedLock sl (engine.seqHub.lock);
+        engine.seqHub.changeListeners.removeAllInstancesOf (static_cast<SeqPolyChange_Listener*> (this));
+    }
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        engine.cableListeners.removeAllInstancesOf (static_cast<Cable_Listener*> (this));
+    }
 }
 
 void VemoraAudioProcessor::closeOpenGestures()

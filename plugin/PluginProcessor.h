@@ -1,8 +1,11 @@
 #pragma once
 
+#include "engine/EngineOptions.h"
+#include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
 #include "plugin/BuildVariant.h"
 #include "plugin/Cable_Listener.h"
+#include "sequencer/SeqPolyChange_Listener.h"
 
 #include <array>
 #include <atomic>
@@ -14,6 +17,7 @@ class VemoraAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeListener,
                              public juce::ChangeBroadcaster,
                              public juce::Timer,
+                             public SeqPolyChange_Listener,
                              public Cable_Listener
 {
 public:
@@ -23,6 +27,9 @@ public:
     static constexpr int numDescriptorHostIndexes = 862; // host indexes 0-861 name descriptors
     static constexpr int numControllerValues = 5000;
     static constexpr int numPrograms = 128;
+    static constexpr int lastSequencerDescriptor = 952;    // descriptors 0-952 are program bytes
+    static constexpr juce::uint16 noHostIndex = 0xFFFF;    // parameterToHost of a descriptor the host never sees
+    static constexpr int gestureTimeoutMs = 200;
 
     // Descriptor indexes of the five values that are no program bytes.
     static constexpr int specialBank = 1000;
@@ -56,6 +63,7 @@ public:
     };
 
     explicit VemoraAudioProcessor (BuildVariant variant);
+    explicit VemoraAudioProcessor (const EngineOptions& engineOptions); // the variant comes with the options
     ~VemoraAudioProcessor() override;
 
     BuildVariant getBuildVariant() const noexcept { return buildVariant; }
@@ -100,7 +108,18 @@ public:
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void ParValueChanged (int parIndex, int value) override;
     void moonChangedMessage() override;
+    void SEQUENCER_CHANGE (int parIndex, int value, bool notifyHost, bool updateGui) override;
     void timerCallback() override;
+
+    // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
+    void HOST_PARAMETER_CHANGE (int parIndex, int value);
+
+    // State chunks: a header text, then program images; also the preset files.
+    static juce::String Header_Patch();
+    static juce::String Header_Bank();
+    static void addHeader (const juce::String& text, juce::MemoryBlock& block);
+    static int programChunkSize();
+    static int bankChunkSize();
 
     // Fill the descriptor table: voice descriptors 0-230, then sequencer 231-952 and 1000-1004.
     void set_PAR_Voice();
@@ -108,6 +127,7 @@ public:
 
     //==============================================================================
     juce::AudioPlayHead::CurrentPositionInfo playheadCopy; // the host position of the previous block
+    MidiCntrState engine;
     juce::Array<int> controlIndex;                         // descriptor -> position in its front-panel section
     std::vector<juce::uint8> gestureOpen;                  // per host index: a host gesture is open
     juce::Array<juce::uint16> pendingGestures;             // host indexes the gesture timer closes
@@ -122,6 +142,22 @@ public:
 private:
     void writeHostMaps();
     void closeOpenGestures();
+
+    static bool isProgramDescriptor (int p) noexcept;
+    static float normalise (int value, float maximum) noexcept;
+    int clampToDescriptor (int p, int value) const noexcept;
+    int getProgramValue (int p) const;          // from the edit buffer; 2, 3 and 27 are two bytes
+    void writeProgramValue (int p, int value);
+    int getSpecialValue (int p) const;
+    void setSpecialValue (int p, int value);
+    void sendPerformanceValue (int hostIndex, int raw);
+    void reportDescriptor (int p, int value);
+    void reportToHost (int hostIndex, int raw, float normalised, bool keepGestureOpen);
+
+    // While the processor reports an edit, the host index and exact raw value it reports, so
+    // the host's synchronous call back into setParameter applies that value unchanged.
+    int reportingHostIndex = -1;
+    int reportingRaw = 0;
 
     const BuildVariant buildVariant;
 

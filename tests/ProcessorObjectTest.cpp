@@ -98,6 +98,36 @@ TEST_P (ProcessorObject, TwoInstancesKeepSeparateValues)
     EXPECT_EQ (b.PARV.maxValue[47], 127.0f);
 }
 
+// Counts the engine's change messages that reach the processor.
+struct CountingProcessor : VemoraAudioProcessor
+{
+    using VemoraAudioProcessor::VemoraAudioProcessor;
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++changeCalls; }
+    int changeCalls = 0;
+};
+
+TEST_P (ProcessorObject, RegisteredOnceInEachList)
+{
+    CountingProcessor processor (GetParam());
+    auto& engine = processor.engine;
+
+    EXPECT_EQ (engine.cableListeners.size(), 1);
+    EXPECT_EQ (engine.cableListeners.indexOf (static_cast<Cable_Listener*> (&processor)), 0);
+    EXPECT_EQ (engine.seqHub.changeListeners.size(), 1);
+    EXPECT_EQ (engine.seqHub.changeListeners.indexOf (static_cast<SeqPolyChange_Listener*> (&processor)), 0);
+
+    engine.sendChangeMessage();
+    engine.dispatchPendingMessages();
+    EXPECT_EQ (processor.changeCalls, 1);
+}
+
+TEST_P (ProcessorObject, EngineStartsWithTheVolumeAtOneHundred)
+{
+    VemoraAudioProcessor processor (GetParam());
+    EXPECT_EQ (processor.engine.volume, 100);
+    EXPECT_EQ (processor.engine.buildVariant, GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P (BothBuilds, ProcessorObject, ::testing::Values (BuildVariant::Instrument, BuildVariant::Control),
                           [] (const auto& info) { return info.param == BuildVariant::Instrument ? "Instrument" : "Control"; });
 

@@ -182,6 +182,11 @@ int run (const Options& o)
 
     if (o.state)
     {
+        // A state that differs from a fresh instance's: another program chosen.
+        const int chosen = instance->getNumPrograms() > 5 ? 5 : 0;
+        instance->setCurrentProgram (chosen);
+        check (instance->getCurrentProgram() == chosen, "program " + juce::String (chosen) + " chosen");
+
         juce::MemoryBlock saved;
         instance->getStateInformation (saved);
         check (saved.getSize() > 0, "state saved (" + juce::String ((int) saved.getSize()) + " bytes)");
