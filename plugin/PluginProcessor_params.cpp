@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -33,6 +34,11 @@ constexpr juce::uint16 afterModulationRows[] = {
 constexpr int flagsFirstHost = 137;           // rest and tie flags 233-312
 constexpr int stepsFirstHost = 217;           // step s of every track, ten host indexes a step
 constexpr juce::uint16 lastHostRows[] = { 77, 78, 181, 182, 73 }; // host 857-861
+
+static_assert (std::size (firstHostRows) == modulationFirstHost);
+static_assert (modulationFirstHost + 3 * 16 + std::size (afterModulationRows) == flagsFirstHost);
+static_assert (flagsFirstHost + 80 == stepsFirstHost);
+static_assert (stepsFirstHost + 10 * 64 + std::size (lastHostRows) == VemoraAudioProcessor::numDescriptorHostIndexes);
 } // namespace
 
 void VemoraAudioProcessor::writeHostMaps()
@@ -51,7 +57,6 @@ void VemoraAudioProcessor::writeHostMaps()
     for (auto p : firstHostRows)
         add (p);
 
-    jassert (h == modulationFirstHost);
     for (int k = 1; k <= 16; ++k)
     {
         add (108 + k);
@@ -62,11 +67,9 @@ void VemoraAudioProcessor::writeHostMaps()
     for (auto p : afterModulationRows)
         add (p);
 
-    jassert (h == flagsFirstHost);
     for (int p = 233; p <= 312; ++p)
         add (p);
 
-    jassert (h == stepsFirstHost);
     for (int s = 1; s <= 64; ++s)
         for (int k = 0; k < 10; ++k)
             add (313 + 64 * k + (s - 1));
@@ -252,7 +255,7 @@ void VemoraAudioProcessor::setParameter (int index, float value)
 
     // The processor's own report carries the exact raw value; reconverting it could round it
     // or, for a factory bank, clip it.
-    const bool ownReport = index == reportingHostIndex && juce::MessageManager::existsAndIsCurrentThread();
+    const bool ownReport = juce::MessageManager::existsAndIsCurrentThread() && index == reportingHostIndex;
 
     if (isPerformanceIndex (index))
     {

@@ -146,29 +146,37 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     addHeader (Header_Bank(), destData);
 
+    // Room for the rest at once: growing half a megabyte block by block copies it over and over.
+    size_t position = destData.getSize();
+    destData.setSize (position + (size_t) ((numPrograms + 1) * programSize + 1), true);
+    auto write = [&destData, &position] (const juce::MemoryBlock& block)
+    {
+        destData.copyFrom (block.getData(), (int) position, block.getSize());
+        position += block.getSize();
+    };
+
     const juce::ScopedLock sl (engine.engineLock);
     auto& bank = *engine.presetBank;
 
     for (int slot = 0; slot < numPrograms; ++slot)
-        appendBlock (destData, bank.GetDataM (slot));
+        write (bank.GetDataM (slot));
 
     // The current image is the edit buffer, edits not yet stored included, so a reopened
     // project shows what was on the panel. With no program chosen yet it also becomes slot 0.
     if (engine.currentPreset == -1)
     {
         engine.currentPreset = 0;
-        appendBlock (destData, bank.PatchGetCollect (0));
+        write (bank.PatchGetCollect (0));
     }
     else
     {
         if (engine.currentPreset < 0)
             engine.currentPreset = 0;
 
-        appendBlock (destData, bank.CollectPatch());
+        write (bank.CollectPatch());
     }
 
-    const auto index = (juce::uint8) (engine.currentPreset & 0xFF);
-    destData.append (&index, 1);
+    destData[position] = (char) (engine.currentPreset & 0xFF);
 }
 
 void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)

@@ -228,6 +228,31 @@ TEST_F (HostParameters, ValuesAndTexts)
     EXPECT_EQ (processor->getParameterText (4), paramClass::ParamCaption (12, 1));
     EXPECT_FLOAT_EQ (processor->getParameter (4), 1.0f);
 
+    // Program values show through their descriptor's value-text type: note names, offsets,
+    // octaves, destinations, two-byte values.
+    struct TextCase
+    {
+        int hostIndex, value, captionType;
+    };
+    const TextCase texts[] = {
+        { 132, 60, 13 },   // KEY SPLIT NOTE
+        { 63, 0, 21 },     // LFO 1 AMOUNT, an offset
+        { 63, 254, 21 },
+        { 33, 3, 223 },    // OSC 1 OCTAVE
+        { 35, 1400, 224 }, // OSC 1 PITCH
+        { 46, 54, 7 },     // ENV AUX DESTINATION
+        { 7, 120, 6 },     // TEMPO BPM
+    };
+    for (auto& t : texts)
+    {
+        SCOPED_TRACE (t.hostIndex);
+        const int p = processor->hostToParameter[t.hostIndex];
+        ASSERT_EQ (processor->PARV.captionType[p], t.captionType);
+        processor->setParameter (t.hostIndex, (float) t.value / processor->PARV.maxValue[p]);
+        EXPECT_EQ (processor->getParameterText (t.hostIndex), paramClass::ParamCaption (t.captionType, t.value));
+    }
+    EXPECT_NE (paramClass::ParamCaption (13, 60), "60"); // a note name, not the number
+
     // Sequencer steps above descriptor 861 read and show their program bytes too.
     edit()[952] = 99;
     EXPECT_FLOAT_EQ (processor->getParameter (856), 99.0f / 127.0f);
