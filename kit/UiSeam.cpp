@@ -1,0 +1,173 @@
+#include "kit/UiSeam.h"
+
+namespace
+{
+UiSeam::Responder* currentResponder = nullptr;
+
+// One shown menu or dialog: what must live until the answer, and the once-only answer.
+template <typename Result>
+struct Pending
+{
+    std::function<void (Result)> onChosen;
+    juce::Component::SafePointer<juce::Component> target;
+    bool hasTarget = false;
+    std::shared_ptr<juce::LookAndFeel> lookAndFeel;
+    bool answered = false;
+    bool showing = true;
+
+    // Closes the menu (its look goes with it) and runs the caller's code unless the
+    // component the menu belonged to has gone meanwhile.
+    static void deliver (const std::shared_ptr<Pending>& p, Result result)
+    {
+        auto callback = std::move (p->onChosen);
+        p->onChosen = nullptr;
+        p->lookAndFeel.reset();
+
+        if (p->hasTarget && p->target == nullptr)
+            return;
+
+        if (callback)
+            callback (result);
+    }
+
+    // The caller's code never runs inside the call that showed the menu: an answer given
+    // that early is passed on through the message queue, as a real menu's would be.
+    static std::function<void (Result)> answerOnce (const std::shared_ptr<Pending>& p)
+    {
+        return [p] (Result result)
+        {
+            if (p->answered)
+                return;
+
+            p->answered = true;
+
+            if (p->showing)
+                juce::MessageManager::callAsync ([p, result] { deliver (p, result); });
+            else
+                deliver (p, result);
+        };
+    }
+};
+
+using PendingMenu = Pending<int>;
+using PendingFile = Pending<juce::File>;
+
+void describeInto (const juce::PopupMenu& menu, int depth, std::vector<UiSeam::MenuEntry>& out)
+{
+    using Kind = UiSeam::MenuEntry::Kind;
+
+    for (juce::PopupMenu::MenuItemIterator it (menu); it.next();)
+    {
+        const auto& item = it.getItem();
+        UiSeam::MenuEntry entry;
+        entry.depth = depth;
+        entry.text = item.text;
+        entry.enabled = item.isEnabled;
+        entry.ticked = item.isTicked;
+
+        if (item.isSeparator)
+            entry.kind = Kind::separator;
+        else if (item.isSectionHeader)
+            entry.kind = Kind::header;
+        else if (item.subMenu != nullptr)
+            entry.kind = Kind::subMenu;
+        else
+            entry.id = item.itemID;
+
+        out.push_back (entry);
+
+        if (item.subMenu != nullptr)
+            describeInto (*item.subMenu, depth + 1, out);
+    }
+}
+} // namespace
+
+std::vector<int> UiSeam::MenuRequest::itemIds() const
+{
+    std::vector<int> ids;
+
+    for (const auto& e : entries)
+        if (e.kind == MenuEntry::Kind::item)
+            ids.push_back (e.id);
+
+    return ids;
+}
+
+std::vector<UiSeam::MenuEntry> UiSeam::describe (const juce::PopupMenu& menu)
+{
+    std::vector<MenuEntry> entries;
+    describeInto (menu, 0, entries);
+    return entries;
+}
+
+void UiSeam::setResponder (Responder* responder) noexcept { currentResponder = responder; }
+
+UiSeam::Responder* UiSeam::getResponder() noexcept { return currentResponder; }
+
+void UiSeam::showMenu (juce::PopupMenu menu,
+                       const juce::PopupMenu::Options& options,
+                       std::unique_ptr<juce::LookAndFeel> lookAndFeel,
+                       MenuCallback onChosen)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto pending = std::make_shared<PendingMenu>();
+    pending->onChosen = std::move (onChosen);
+    pending->target = options.getTargetComponent();
+    pending->hasTarget = options.getTargetComponent() != nullptr;
+    pending->lookAndFeel = std::move (lookAndFeel);
+    menu.setLookAndFeel (pending->lookAndFeel.get());
+
+    // JUCE neither shows an empty menu nor calls its callback; answer "dismissed" instead.
+    if (menu.getNumItems() == 0)
+    {
+        PendingMenu::answerOnce (pending) (0);
+        return;
+    }
+
+    if (currentResponder != nullptr)
+    {
+        MenuRequest request;
+        request.entries = describe (menu);
+        request.target = options.getTargetComponent();
+        request.hasTarget = pending->hasTarget;
+        request.lookAndFeel = pending->lookAndFeel;
+        currentResponder->menuShown (request, PendingMenu::answerOnce (pending));
+        pending->showing = false;
+        return;
+    }
+
+    // JUCE deletes the menu window before it calls back and drops the callback (with the
+    // look it holds) right after, so the look outlives the window and nothing more.
+    menu.showMenuAsync (options, [pending] (int result)
+    {
+        pending->answered = true;
+        PendingMenu::deliver (pending, result);
+    });
+}
+
+void UiSeam::showFileDialog (const FileRequest& request, FileCallback onChosen)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto pending = std::make_shared<PendingFile>();
+    pending->onChosen = std::move (onChosen);
+
+    if (currentResponder != nullptr)
+    {
+        currentResponder->fileDialogShown (request, PendingFile::answerOnce (pending));
+        pending->showing = false;
+        return;
+    }
+
+    // The chooser must live until it calls back; it holds itself through its callback and
+    // is released from the message queue once that has run.
+    auto chooser = std::make_shared<juce::FileChooser> (request.title, request.initialFile, request.patterns, true);
+    chooser->launchAsync (request.flags, [chooser, pending] (const juce::FileChooser& fc)
+    {
+        const auto chosen = fc.getResult();
+        juce::MessageManager::callAsync ([chooser] {});
+        pending->answered = true;
+        PendingFile::deliver (pending, chosen);
+    });
+}

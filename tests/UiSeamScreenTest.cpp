@@ -1,0 +1,121 @@
+// gtest comes before the X headers, whose macros (None, Bool, ...) it would trip over.
+#include <gtest/gtest.h>
+
+// This file talks to the X server through JUCE's own Xlib bindings.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "engine/ParDes.h"
+#include "engine/paramClass.h"
+#include "kit/UiSeam.h"
+#include "tests/support/TestSupport.h"
+
+#include <optional>
+
+namespace
+{
+// JUCE installs no X error handler inside a plug-in, so a display without a window manager
+// (a bare Xvfb lacks atoms JUCE asks for) would end the process on the first window.
+class RealScreen : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+            GTEST_SKIP() << "needs a display";
+
+        ASSERT_EQ (UiSeam::getResponder(), nullptr);
+        previousHandler = juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
+        handlerInstalled = true;
+
+        window.setBounds (100, 100, 200, 100);
+        window.addToDesktop (0);
+        window.setVisible (true);
+    }
+
+    void TearDown() override
+    {
+        juce::PopupMenu::dismissAllActiveMenus();
+        vemora::test::pumpMessages (20);
+        window.removeFromDesktop();
+
+        if (handlerInstalled)
+            juce::X11Symbols::getInstance()->xSetErrorHandler (previousHandler);
+    }
+
+    static int openMenus() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
+
+    juce::Component window;
+    XErrorHandler previousHandler = nullptr;
+    bool handlerInstalled = false;
+};
+
+struct WatchedLook : juce::LookAndFeel_V2
+{
+    explicit WatchedLook (bool& goneFlag) : gone (goneFlag) {}
+    ~WatchedLook() override { gone = true; }
+    bool& gone;
+};
+
+// The look stays while the real menu is up and goes with it.
+TEST_F (RealScreen, TheMenuLookGoesWhenTheMenuCloses)
+{
+    for (int round = 0; round < 3; ++round)
+    {
+        bool lookGone = false;
+        juce::PopupMenu menu;
+        menu.addItem (1, "x");
+
+        std::optional<int> chosen;
+        UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&window),
+                          std::make_unique<WatchedLook> (lookGone), [&] (int id) { chosen = id; });
+        vemora::test::pumpMessages (30);
+        EXPECT_EQ (openMenus(), 1);
+        EXPECT_FALSE (lookGone);
+        EXPECT_FALSE (chosen.has_value());
+
+        juce::PopupMenu::dismissAllActiveMenus();
+        EXPECT_TRUE (vemora::test::pumpUntil ([&] { return chosen.has_value(); }, 2000));
+        EXPECT_EQ (chosen, 0);
+        EXPECT_TRUE (lookGone);
+        EXPECT_EQ (openMenus(), 0);
+    }
+}
+
+TEST_F (RealScreen, AParDesMenuOpensAndDismissesWithZero)
+{
+    ParDes builder;
+    builder.menu_Add (11, "a");
+    builder.menu_Add (-1, "");
+    builder.menu_Add (14, "c");
+
+    std::optional<int> chosen;
+    builder.SimplePopupMenu (&window, [&] (int id) { chosen = id; });
+    vemora::test::pumpMessages (30);
+    EXPECT_EQ (openMenus(), 1);
+
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return chosen.has_value(); }, 2000));
+    EXPECT_EQ (chosen, 0);
+}
+
+TEST_F (RealScreen, ClosingTheTargetWindowClosesTheMenuWithoutAChoice)
+{
+    auto owner = std::make_unique<juce::Component>();
+    owner->setBounds (0, 0, 50, 20);
+    window.addAndMakeVisible (*owner);
+
+    bool called = false;
+    bool lookGone = false;
+    juce::PopupMenu menu;
+    menu.addItem (1, "x");
+    UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (owner.get()),
+                      std::make_unique<WatchedLook> (lookGone), [&] (int) { called = true; });
+    vemora::test::pumpMessages (30);
+    ASSERT_EQ (openMenus(), 1);
+
+    owner.reset();
+    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return openMenus() == 0 && lookGone; }, 2000));
+    vemora::test::pumpMessages (20);
+    EXPECT_FALSE (called);
+}
+} // namespace
