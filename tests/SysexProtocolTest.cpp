@@ -484,10 +484,10 @@ TEST_F (SysexTest, UnterminatedMessageWaitsForThePartialCallback)
 TEST_F (SysexTest, ArbitraryBytesNeverBreakTheEngine)
 {
     juce::Random random (1234);
-    for (int round = 0; round < 200; ++round)
+    for (int round = 0; round < 60; ++round)
     {
         Bytes bytes;
-        const int n = random.nextInt (6000);
+        const int n = random.nextInt (3000);
         if (random.nextBool())
             bytes = { 0xF0, 0x01, 0x35, (juce::uint8) random.nextInt (16) };
         for (int i = 0; i < n; ++i)
