@@ -204,6 +204,7 @@ private:
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
     juce::CriticalSection nrpnOutputLock;      // Send_PARAM's running memory and its sends
+    juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
     int lastNrpnChannel = -1;                  // midiChannel the running memory belongs to
     int keyStruckNote[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }; // per key Z..M
 

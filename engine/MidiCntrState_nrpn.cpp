@@ -25,6 +25,7 @@ constexpr int volumeParam = 1004;
 void MidiCntrState::Fill_NRPN_Map()
 {
     NrpnMap::fill (paramToNrpn, nrpnToParam);
+    nrpnScratch.ensureSize (64); // four controller messages, reserved once at construction
 }
 
 void MidiCntrState::resetNrpnRunningStatus()
@@ -38,7 +39,14 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
     if (portControl == nullptr || ! portControl->outOpen)
         return;
 
-    juce::MidiBuffer buffer;
+    if (param != volumeParam && (param < 0 || param >= NrpnMap::numParams || paramToNrpn[param] < 0))
+        return;
+
+    // Held while building and sending, so two threads never interleave their controllers; the
+    // buffer keeps its storage, so host automation on the audio thread does not allocate.
+    const juce::ScopedLock sl (nrpnOutputLock);
+    auto& buffer = nrpnScratch;
+    buffer.clear();
     const int channel = midiChannel;
 
     auto send = [&]
@@ -56,18 +64,9 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
         return;
     }
 
-    if (param < 0 || param >= NrpnMap::numParams)
-        return;
-
     const int nrpn = paramToNrpn[param];
-    if (nrpn < 0)
-        return;
-
     const int msb = value / 128;
     const int lsb = value - msb * 128;
-
-    // Held while building and sending, so two threads never interleave their controllers.
-    const juce::ScopedLock sl (nrpnOutputLock);
 
     // The synthesizer's selection belongs to one channel; on another one it starts afresh.
     if (channel != lastNrpnChannel)
@@ -109,7 +108,9 @@ void MidiCntrState::SEND_NRPN_MAIN (int nrpn, int value)
     if (portControl == nullptr || ! portControl->outOpen)
         return;
 
-    juce::MidiBuffer buffer;
+    const juce::ScopedLock sl (nrpnOutputLock);
+    auto& buffer = nrpnScratch;
+    buffer.clear();
     const int channel = midiChannel;
     addController (buffer, channel, 99, nrpn >> 7);
     addController (buffer, channel, 98, nrpn);
@@ -117,7 +118,6 @@ void MidiCntrState::SEND_NRPN_MAIN (int nrpn, int value)
     addController (buffer, channel, 38, value);
 
     // This selects another number on the synthesizer, so the running memory no longer holds.
-    const juce::ScopedLock sl (nrpnOutputLock);
     lastNrpnParam = -1;
     portControl->SEND_MIDI (buffer);
 }

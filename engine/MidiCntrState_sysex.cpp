@@ -324,15 +324,18 @@ void MidiCntrState::setEditBuffer (const juce::uint8* image, int numBytes)
         return;
 
     auto* edit = presetBank->editBuffer;
-    const int n = juce::jlimit (0, programSize, numBytes);
-    std::memcpy (edit, image, (size_t) n);
+    const int n = image != nullptr ? juce::jlimit (0, programSize, numBytes) : 0;
+    if (n > 0)
+        std::memcpy (edit, image, (size_t) n);
     std::memset (edit + n, 0, (size_t) (programSize - n));
 }
 
 void MidiCntrState::loadEditBufferFromSlot (const Bank_Program& bank, int slot)
 {
-    const auto image = bank.GetDataM (slot);
-    setEditBuffer (static_cast<const juce::uint8*> (image.getData()), (int) image.getSize());
+    // Straight from the bank's data, without a temporary: this also runs on the audio thread.
+    const juce::int64 offset = (juce::int64) juce::jmax (slot, 0) * programSize;
+    const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) programSize, (juce::int64) bank.programData.size() - offset);
+    setEditBuffer (available > 0 ? bank.programData.begin() + offset : nullptr, available);
 }
 
 juce::uint8 MidiCntrState::settingsByte (int offset) const
