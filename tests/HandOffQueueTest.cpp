@@ -1,6 +1,6 @@
 #include "engine/GuiEvent.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -14,13 +14,7 @@ namespace
 class QueueTest : public ::testing::Test
 {
 protected:
-    QueueTest()
-    {
-        EngineOptions options;
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        engine = std::make_unique<MidiCntrState> (options);
-    }
+    QueueTest() : engine (bed.makeEngine()) {}
 
     std::vector<juce::uint32> take()
     {
@@ -28,7 +22,7 @@ protected:
         return { words.begin(), words.end() };
     }
 
-    VirtualMidiBackend backend;
+    vemora::test::EngineTestBed bed;
     std::unique_ptr<MidiCntrState> engine;
 };
 

@@ -139,6 +139,25 @@ TEST_F (OutputTest, SendParamUsesRunningStatus)
     }
 }
 
+TEST_F (OutputTest, TheSynthesizerFollowsTheRunningStatus)
+{
+    rig.synth.setNrpnMap ([this] (int n) { return n >= 0 && n < NrpnMap::numNrpns ? (int) engine().nrpnToParam[n] : -1; });
+
+    const std::pair<int, int> sends[] = { { 23, 90 }, { 23, 91 }, { 2, 300 }, { 2, 200 }, { 2, 201 }, { 27, 1000 }, { 23, 5 } };
+    for (auto [param, value] : sends)
+        engine().Send_PARAM (param, value, 0, rate);
+    rig.sent();
+
+    using Nrpn = vemora::test::SimulatedRide5::Nrpn;
+    EXPECT_EQ (rig.synth.getReceivedNrpn(),
+               (std::vector<Nrpn> { { 36, 90 }, { 36, 91 }, { 9, 300 }, { 9, 200 }, { 9, 201 }, { 29, 1000 }, { 36, 5 } }));
+
+    const auto edit = rig.synth.getEditBuffer();
+    EXPECT_EQ (edit[23], 5);
+    EXPECT_EQ (edit[2] + 256 * edit[4], 201);
+    EXPECT_EQ (edit[27] + 256 * edit[28], 1000);
+}
+
 TEST_F (OutputTest, ChannelNibbleFollowsMidiChannel)
 {
     engine().midiChannel = 16;

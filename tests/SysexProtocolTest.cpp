@@ -30,6 +30,7 @@ class SysexTest : public ::testing::Test
 protected:
     SysexTest()
     {
+        rig.synth.setDropAllAnswers (true); // the tests answer themselves, unless they say otherwise
         rig.words();
         rig.clearSent();
     }
@@ -53,15 +54,7 @@ protected:
         engine().transferMode = -1;
     }
 
-    // The synthesizer answers every program request at once with the program it holds there.
-    void answerRequests()
-    {
-        rig.toSynth->setReceiver ([this] (const VirtualMidiBackend::SentMessage& m) {
-            const auto b = m.bytes();
-            if (b.size() == 7 && b[3] == 0x05)
-                rig.fromSynth->send (toMessage (programDump (b[4], b[5], makeImage (b[4] * 16 + b[5]))));
-        });
-    }
+    std::vector<juce::uint8> synthProgram (int bank, int program) { return rig.synth.getProgram (bank, program); }
 
     bool waitForWord (juce::uint32 word, Words& collected, int timeoutMs = 20000)
     {
@@ -85,7 +78,7 @@ protected:
 TEST_F (SysexTest, EditBufferDumpReplacesTheEditBuffer)
 {
     const auto image = makeImage (1);
-    rig.feed (editBufferDump (image));
+    rig.feed (editBufferDumpOf (image));
 
     EXPECT_EQ (editBufferOf (engine()), image);
     EXPECT_EQ (rig.words(), (Words { GuiEvent::showProgram }));
@@ -97,7 +90,7 @@ TEST_F (SysexTest, SingleProgramDumpLandsInItsSlotAndTheEditBuffer)
 {
     const auto image = makeImage (2);
     const auto otherSlot = slotOf (engine(), 4, 8);
-    rig.feed (programDump (4, 9, image));
+    rig.feed (programDumpOf (4, 9, image));
 
     EXPECT_EQ (slotOf (engine(), 4, 9), image);
     EXPECT_EQ (slotOf (engine(), 4, 8), otherSlot);
@@ -110,7 +103,7 @@ TEST_F (SysexTest, SingleProgramDumpLandsInItsSlotAndTheEditBuffer)
 
 TEST_F (SysexTest, OneBankReceiveAsksForEachProgramInTurn)
 {
-    answerRequests();
+    rig.synth.setDropAllAnswers (false);
     const auto editBefore = editBufferOf (engine());
     engine().currentBank = 1;
     engine().currentProgram = 2;
@@ -133,7 +126,7 @@ TEST_F (SysexTest, OneBankReceiveAsksForEachProgramInTurn)
     EXPECT_EQ (rig.sent(), requests);
 
     for (int p = 0; p < 16; ++p)
-        EXPECT_EQ (slotOf (engine(), 6, p), makeImage (6 * 16 + p)) << p;
+        EXPECT_EQ (slotOf (engine(), 6, p), synthProgram (6, p)) << p;
     EXPECT_EQ (engine().currentBank, 1);
     EXPECT_EQ (engine().currentProgram, 2);
     EXPECT_EQ (editBufferOf (engine()), editBefore);
@@ -141,7 +134,7 @@ TEST_F (SysexTest, OneBankReceiveAsksForEachProgramInTurn)
 
 TEST_F (SysexTest, AllBankReceiveRunsThroughBank31)
 {
-    answerRequests();
+    rig.synth.setDropAllAnswers (false);
     startBankReceive (0, true);
     Words words;
     ASSERT_TRUE (waitForWord (GuiEvent::transferEnded, words, 120000));
@@ -161,7 +154,38 @@ TEST_F (SysexTest, AllBankReceiveRunsThroughBank31)
 
     for (int b = 0; b < 32; ++b)
         for (int p = 0; p < 16; ++p)
-            ASSERT_EQ (slotOf (engine(), b, p), makeImage (b * 16 + p)) << b << " " << p;
+            ASSERT_EQ (slotOf (engine(), b, p), synthProgram (b, p)) << b << " " << p;
+}
+
+TEST_F (SysexTest, RequestsAnsweredByTheSynthesizer)
+{
+    rig.synth.setDropAllAnswers (false);
+    rig.synth.setEditBuffer (makeImage (7));
+    Words words;
+
+    engine().ReceiveBuffer();
+    ASSERT_TRUE (waitForWord (GuiEvent::showProgram, words));
+    EXPECT_EQ (editBufferOf (engine()), makeImage (7));
+
+    words.clear();
+    engine().Dump_Request (5, 4, 9);
+    ASSERT_TRUE (waitForWord (GuiEvent::showProgram, words));
+    EXPECT_EQ (words, (Words { GuiEvent::refreshBankGrid, GuiEvent::showProgram }));
+    EXPECT_EQ (slotOf (engine(), 4, 9), synthProgram (4, 9));
+    EXPECT_EQ (editBufferOf (engine()), synthProgram (4, 9));
+    EXPECT_EQ (engine().currentBank, 4);
+    EXPECT_EQ (engine().currentProgram, 9);
+
+    words.clear();
+    rig.synth.setGlobal (SimulatedRide5::channelGlobal, 5);
+    engine().getPOLL();
+    ASSERT_TRUE (waitForWord (GuiEvent::onLine, words));
+    EXPECT_EQ (words, (Words { GuiEvent::offLine, GuiEvent::channelChanged, GuiEvent::onLine }));
+    EXPECT_EQ (engine().midiChannel, 5);
+    EXPECT_TRUE (engine().globalsReceived);
+    const auto globals = rig.synth.getGlobals();
+    const auto* block = static_cast<const juce::uint8*> (engine().globalsBlock.getData());
+    EXPECT_TRUE (std::equal (globals.begin(), globals.end(), block));
 }
 
 TEST_F (SysexTest, ChainStepsAtTheEdgesOfBanks)
@@ -170,30 +194,30 @@ TEST_F (SysexTest, ChainStepsAtTheEdgesOfBanks)
     engine().bankReceiveOn = true;
     engine().transferMode = 0;
 
-    rig.feed (programDump (2, 3, makeImage (3)));
+    rig.feed (programDumpOf (2, 3, makeImage (3)));
     EXPECT_EQ (rig.words(), (Words { GuiEvent::transferProgress (2, 3) }));
     EXPECT_EQ (rig.sent(), (Messages { programRequest (2, 4) }));
 
     rig.clearSent();
-    rig.feed (programDump (2, 15, makeImage (4)));
+    rig.feed (programDumpOf (2, 15, makeImage (4)));
     EXPECT_EQ (rig.words(), (Words { GuiEvent::transferProgress (2, 15), GuiEvent::refreshBankGrid, GuiEvent::transferEnded }));
     EXPECT_TRUE (rig.sent().empty());
 
     engine().transferMode = 7;
-    rig.feed (programDump (5, 15, makeImage (5)));
+    rig.feed (programDumpOf (5, 15, makeImage (5)));
     EXPECT_EQ (engine().transferBank, 6);
     EXPECT_EQ (engine().transferProgram, 0);
     EXPECT_EQ (rig.sent(), (Messages { programRequest (6, 0) }));
 
     rig.clearSent();
     rig.words();
-    rig.feed (programDump (31, 15, makeImage (6)));
+    rig.feed (programDumpOf (31, 15, makeImage (6)));
     EXPECT_EQ (rig.words(), (Words { GuiEvent::transferProgress (31, 15), GuiEvent::refreshBankGrid, GuiEvent::transferEnded }));
     EXPECT_TRUE (rig.sent().empty());
 
     // A chain without a running transfer stores quietly.
     engine().transferRunning = false;
-    rig.feed (programDump (7, 2, makeImage (7)));
+    rig.feed (programDumpOf (7, 2, makeImage (7)));
     EXPECT_EQ (slotOf (engine(), 7, 2), makeImage (7));
     EXPECT_TRUE (rig.words().empty());
     EXPECT_TRUE (rig.sent().empty());
@@ -203,15 +227,15 @@ TEST_F (SysexTest, CancelKeepsWhatArrivedAndAsksForNothingMore)
 {
     const auto slot3Before = slotOf (engine(), 9, 3);
     startBankReceive (9, false);
-    rig.feed (programDump (9, 0, makeImage (90)));
-    rig.feed (programDump (9, 1, makeImage (91)));
+    rig.feed (programDumpOf (9, 0, makeImage (90)));
+    rig.feed (programDumpOf (9, 1, makeImage (91)));
     EXPECT_EQ (rig.sent(), (Messages { programRequest (9, 0), programRequest (9, 1), programRequest (9, 2) }));
 
     endBankReceive(); // the user cancels
     rig.clearSent();
     rig.words();
 
-    rig.feed (programDump (9, 2, makeImage (92))); // the answer already on its way
+    rig.feed (programDumpOf (9, 2, makeImage (92))); // the answer already on its way
     EXPECT_TRUE (rig.sent().empty());
     EXPECT_EQ (slotOf (engine(), 9, 0), makeImage (90));
     EXPECT_EQ (slotOf (engine(), 9, 1), makeImage (91));
@@ -341,21 +365,21 @@ TEST_F (SysexTest, DumpLengths)
 {
     const auto image = makeImage (11);
 
-    auto shortDump = programDump (3, 3, image);
+    auto shortDump = programDumpOf (3, 3, image);
     shortDump.erase (shortDump.end() - 2); // 4694 bytes
     const auto before = slotOf (engine(), 3, 3);
     rig.feed (shortDump);
     EXPECT_EQ (slotOf (engine(), 3, 3), before);
     EXPECT_TRUE (rig.words().empty());
 
-    auto longDump = programDump (3, 3, image);
+    auto longDump = programDumpOf (3, 3, image);
     longDump.insert (longDump.end() - 1, { 0x11, 0x22, 0x33, 0x44, 0x55 }); // 4700 bytes
     ASSERT_EQ (longDump.size(), 4700u);
     rig.feed (longDump);
     EXPECT_EQ (slotOf (engine(), 3, 3), image);
     EXPECT_EQ (editBufferOf (engine()), image);
 
-    auto shortEdit = editBufferDump (makeImage (12));
+    auto shortEdit = editBufferDumpOf (makeImage (12));
     shortEdit.erase (shortEdit.end() - 2); // 4692 bytes
     rig.words();
     rig.feed (shortEdit);
@@ -371,7 +395,7 @@ TEST_F (SysexTest, DumpsNamingNoSlotChangeNothing)
 
     for (auto [bank, program] : slots)
     {
-        rig.feed (programDump (bank, program, makeImage (bank + program)));
+        rig.feed (programDumpOf (bank, program, makeImage (bank + program)));
         EXPECT_EQ (editBufferOf (engine()), edit);
         EXPECT_EQ (engine().currentBank, 0);
         EXPECT_EQ (engine().currentProgram, 0);
@@ -387,7 +411,7 @@ TEST_F (SysexTest, ForeignAndMalformedMessagesAreIgnored)
 {
     const auto edit = editBufferOf (engine());
     auto withByte = [] (Bytes b, size_t index, juce::uint8 value) { b[index] = value; return b; };
-    const auto dump = editBufferDump (makeImage (20));
+    const auto dump = editBufferDumpOf (makeImage (20));
 
     const Bytes messages[] = {
         withByte (dump, 1, 0x02),                             // another manufacturer
@@ -416,7 +440,7 @@ TEST_F (SysexTest, ForeignAndMalformedMessagesAreIgnored)
 TEST_F (SysexTest, RealTimeBytesInsideADumpDoNotBreakIt)
 {
     const auto image = makeImage (30);
-    auto stream = editBufferDump (image);
+    auto stream = editBufferDumpOf (image);
     for (size_t at : { 3000u, 2000u, 100u, 5u })
         stream.insert (stream.begin() + (long) at, 0xF8);
     stream.insert (stream.begin() + 1000, 0xFE);
@@ -430,24 +454,24 @@ TEST_F (SysexTest, RealTimeBytesInsideADumpDoNotBreakIt)
 TEST_F (SysexTest, TruncatedDumpIsDroppedAndTheNextOneTaken)
 {
     const auto edit = editBufferOf (engine());
-    auto truncated = editBufferDump (makeImage (40));
+    auto truncated = editBufferDumpOf (makeImage (40));
     truncated.resize (3000);
     truncated.push_back (0xF7);
     rig.feed (truncated);
     EXPECT_EQ (editBufferOf (engine()), edit);
 
     // Cut off without its end, then a whole dump: the driver starts afresh at its F0.
-    auto cut = editBufferDump (makeImage (41));
+    auto cut = editBufferDumpOf (makeImage (41));
     cut.resize (2000);
     rig.feed (cut);
-    rig.feed (editBufferDump (makeImage (42)));
+    rig.feed (editBufferDumpOf (makeImage (42)));
     EXPECT_EQ (editBufferOf (engine()), makeImage (42));
     EXPECT_EQ (rig.words(), (Words { GuiEvent::showProgram }));
 }
 
 TEST_F (SysexTest, DumpArrivingInPiecesIsTakenWhole)
 {
-    const auto dump = editBufferDump (makeImage (43));
+    const auto dump = editBufferDumpOf (makeImage (43));
     for (size_t at = 0; at < dump.size(); at += 1000)
         rig.fromSynth->sendBytes (dump.data() + at, (int) std::min<size_t> (1000, dump.size() - at));
     rig.fromSynth->waitUntilDelivered();
@@ -458,7 +482,7 @@ TEST_F (SysexTest, DumpArrivingInPiecesIsTakenWhole)
 
 TEST_F (SysexTest, UnterminatedMessageWaitsForThePartialCallback)
 {
-    auto unterminated = editBufferDump (makeImage (44));
+    auto unterminated = editBufferDumpOf (makeImage (44));
     unterminated.back() = 0x00;
     engine().handleIncomingMidiMessage (nullptr, toMessage (unterminated));
     EXPECT_EQ (engine().sysexAssembly.size(), (int) unterminated.size());
@@ -499,7 +523,7 @@ TEST_F (SysexTest, ArbitraryBytesNeverBreakTheEngine)
     rig.pairs();
 
     // Still working.
-    rig.feed (editBufferDump (makeImage (50)));
+    rig.feed (editBufferDumpOf (makeImage (50)));
     EXPECT_EQ (editBufferOf (engine()), makeImage (50));
     for (auto* bank : engine().synthBanks)
         EXPECT_EQ (bank->programData.size(), 16 * 4096);
@@ -517,7 +541,7 @@ TEST_F (SysexTest, HostDisplayLoadsThePresetSlot)
         return std::vector<juce::uint8> (d, d + 4096);
     }();
 
-    rig.feed (editBufferDump (makeImage (60)));
+    rig.feed (editBufferDumpOf (makeImage (60)));
     rig.words();
     engine().currentPreset = -1;
     engine().SEND_HOST_DISPLAY();
@@ -535,14 +559,16 @@ TEST_F (SysexTest, SendProgramStoresAndSendsIt)
     engine().SEND_PROGRAM (true, false, 12, 4, data);
     EXPECT_EQ (slotOf (engine(), 12, 4), image);
     EXPECT_EQ (rig.words(), (Words { GuiEvent::refreshBankGrid, GuiEvent::showProgram }));
-    EXPECT_EQ (rig.sent(), (Messages { programDump (12, 4, image) }));
+    EXPECT_EQ (rig.sent(), (Messages { programDumpOf (12, 4, image) }));
+    EXPECT_EQ (rig.synth.getProgram (12, 4), image);
 
     rig.clearSent();
     const auto image2 = makeImage (71);
     engine().SEND_PROGRAM (false, false, 0, 0, juce::Array<unsigned char> (image2.data(), (int) image2.size()));
     EXPECT_EQ (editBufferOf (engine()), image2);
     EXPECT_EQ (rig.words(), (Words { GuiEvent::showProgram }));
-    EXPECT_EQ (rig.sent(), (Messages { editBufferDump (image2) }));
+    EXPECT_EQ (rig.sent(), (Messages { editBufferDumpOf (image2) }));
+    EXPECT_EQ (rig.synth.getEditBuffer(), image2);
 }
 
 TEST_F (SysexTest, SendProgramKeepsToOneSlot)
@@ -576,7 +602,7 @@ TEST_F (SysexTest, WholeProgramCopiesNeverSeeHalfAnImage)
     // The two images differ in every byte, so a copy made in the middle of a write shows.
     const auto initial = editBufferOf (engine());
     const auto a = makeImage (100), b = makeImage (101);
-    const auto dumpA = toMessage (editBufferDump (a)), dumpB = toMessage (editBufferDump (b));
+    const auto dumpA = toMessage (editBufferDumpOf (a)), dumpB = toMessage (editBufferDumpOf (b));
 
     std::atomic<bool> allSent { false };
     std::thread sender ([&] {

@@ -3,6 +3,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/DUV_Program.h"
 #include "engine/MIDI_PORTS_Control.h"
+#include "tests/support/ProgramImages.h"
 
 namespace vemora::test
 {
@@ -13,13 +14,7 @@ constexpr juce::uint8 sentinel = 0xFE; // active sensing: never sent by the engi
 
 ProtocolRig::ProtocolRig (bool openPorts)
 {
-    fromSynth = backend.addInputDevice (deviceName);
-    toSynth = backend.addOutputDevice (deviceName);
-
-    EngineOptions options;
-    options.midiBackend = &backend;
-    options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-    engine = std::make_unique<MidiCntrState> (options);
+    engine = bed.makeEngine();
     engine->addStateListener (&editor);
 
     if (openPorts)
@@ -122,34 +117,20 @@ std::vector<std::pair<int, int>> ProtocolRig::pairs()
 //==============================================================================
 std::vector<juce::uint8> makeImage (int seed)
 {
-    std::vector<juce::uint8> image (DUV_Program::imageSize);
-    for (size_t i = 0; i < image.size(); ++i)
-        image[i] = (juce::uint8) ((int) i * 7 + seed * 31 + (int) (i >> 8));
-    return image;
+    const auto image = randomImage ((std::uint32_t) seed);
+    return { image.begin(), image.end() };
 }
 
-static ProtocolRig::Bytes packedOf (const std::vector<juce::uint8>& image)
+ProtocolRig::Bytes programDumpOf (int bank, int program, const std::vector<juce::uint8>& image)
+{
+    const auto dump = programDump (juce::Array<juce::uint8> (image.data(), (int) image.size()), bank, program);
+    return { dump.begin(), dump.end() };
+}
+
+ProtocolRig::Bytes editBufferDumpOf (const std::vector<juce::uint8>& image)
 {
     const auto dump = DUV_Program::Pack_Data (juce::Array<juce::uint8> (image.data(), (int) image.size()));
-    return { dump.begin() + 4, dump.begin() + 4 + DUV_Program::packedSize };
-}
-
-ProtocolRig::Bytes programDump (int bank, int program, const std::vector<juce::uint8>& image)
-{
-    ProtocolRig::Bytes bytes { 0xF0, 0x01, 0x35, 0x02, (juce::uint8) bank, (juce::uint8) program };
-    const auto packed = packedOf (image);
-    bytes.insert (bytes.end(), packed.begin(), packed.end());
-    bytes.push_back (0xF7);
-    return bytes;
-}
-
-ProtocolRig::Bytes editBufferDump (const std::vector<juce::uint8>& image)
-{
-    ProtocolRig::Bytes bytes { 0xF0, 0x01, 0x35, 0x03 };
-    const auto packed = packedOf (image);
-    bytes.insert (bytes.end(), packed.begin(), packed.end());
-    bytes.push_back (0xF7);
-    return bytes;
+    return { dump.begin(), dump.end() };
 }
 
 juce::MidiMessage toMessage (const ProtocolRig::Bytes& bytes)

@@ -2,6 +2,8 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
+#include "tests/support/SimulatedRide5.h"
 
 #include <memory>
 #include <utility>
@@ -9,11 +11,14 @@
 
 namespace vemora::test
 {
-// An engine whose synthesizer ports are open on virtual devices: what the engine sends is
-// recorded, and the test plays the synthesizer's side by feeding the engine's input.
+// An engine whose ports are open on the simulated synthesizer: what the engine sends is recorded
+// (and answered, unless the test stops the answers), and a test can also feed the engine's input
+// itself.
 class ProtocolRig
 {
 public:
+    static constexpr const char* deviceName = "Ride 5";
+
     using Bytes = std::vector<juce::uint8>;
 
     explicit ProtocolRig (bool openPorts = true);
@@ -36,12 +41,12 @@ public:
     void openInput();
     void closeOutput();
 
-    VirtualMidiBackend backend;
-    std::shared_ptr<VirtualMidiBackend::InputDevice> fromSynth;  // the engine's input
-    std::shared_ptr<VirtualMidiBackend::OutputDevice> toSynth;   // the engine's output
+    EngineTestBed bed;
+    VirtualMidiBackend& backend = bed.backend;
+    SimulatedRide5 synth { bed.backend, deviceName };
+    VirtualMidiBackend::InputDevice* fromSynth = &synth.input(); // the engine's input
+    VirtualMidiBackend::OutputDevice* toSynth = &synth.output(); // the engine's output
     std::unique_ptr<MidiCntrState> engine;
-
-    static constexpr const char* deviceName = "Ride 5";
 
     // Stands for an open editor, so the GUI event queue keeps every word as pushed.
     struct Editor : stateListener
@@ -53,12 +58,12 @@ private:
     int openIndex (bool isInput);
 };
 
-// A program image whose bytes all follow from the seed (every byte value occurs, bit 7 included).
+// A program image whose bytes follow from the seed (randomImage as a vector).
 std::vector<juce::uint8> makeImage (int seed);
 
 // The synthesizer's dumps of an image.
-ProtocolRig::Bytes programDump (int bank, int program, const std::vector<juce::uint8>& image);
-ProtocolRig::Bytes editBufferDump (const std::vector<juce::uint8>& image);
+ProtocolRig::Bytes programDumpOf (int bank, int program, const std::vector<juce::uint8>& image);
+ProtocolRig::Bytes editBufferDumpOf (const std::vector<juce::uint8>& image);
 
 juce::MidiMessage toMessage (const ProtocolRig::Bytes& bytes);
 
