@@ -19,11 +19,6 @@ constexpr double dumpBytes = 4695.0;
 constexpr double usbBitsPerSecond = 12.0e6; // full-speed USB
 constexpr double usbWireSeconds = dumpBytes * 8.0 / usbBitsPerSecond;
 
-void initialiseJuce()
-{
-    static juce::ScopedJuceInitialiser_GUI juceInit;
-}
-
 // Seconds one plain copy of a dump's bytes takes, for scale.
 double plainCopySeconds (const std::vector<juce::uint8>& bytes)
 {
@@ -48,8 +43,8 @@ void reportPerDump (benchmark::State& state, double secondsPerDump, double copyS
 
 void BM_ReceiveOneProgramDump (benchmark::State& state)
 {
-    initialiseJuce();
-    vemora::test::ScopedTempHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const vemora::test::ScopedTempHome home;
     vemora::test::ProtocolRig rig (false);
     auto& engine = *rig.engine;
 
@@ -70,8 +65,8 @@ void BM_ReceiveOneProgramDump (benchmark::State& state)
 
 void BM_ReceiveAllBanks (benchmark::State& state)
 {
-    initialiseJuce();
-    vemora::test::ScopedTempHome home;
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const vemora::test::ScopedTempHome home;
     vemora::test::ProtocolRig rig;
     auto& engine = *rig.engine;
 
