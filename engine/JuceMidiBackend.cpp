@@ -1,0 +1,132 @@
+#include "engine/JuceMidiBackend.h"
+
+namespace
+{
+// JUCE's ALSA input only flags itself stopped, so a callback can still be running when stop()
+// returns. Every callback passes through this port's lock instead, which stop() also takes.
+class JuceInputPort final : public MidiBackend::InputPort,
+                            private juce::MidiInputCallback
+{
+public:
+    explicit JuceInputPort (juce::MidiInputCallback* target) : callback (target) {}
+
+    ~JuceInputPort() override
+    {
+        stop();
+        input.reset();
+    }
+
+    bool open (const juce::String& identifier)
+    {
+        input = juce::MidiInput::openDevice (identifier, this);
+        return input != nullptr;
+    }
+
+    void start() override
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            started = true;
+        }
+
+        input->start();
+    }
+
+    // JUCE's own stop is called outside the lock: its callback thread may hold JUCE's lock
+    // while it waits for ours.
+    void stop() override
+    {
+        {
+            const juce::ScopedLock sl (lock);
+            started = false;
+        }
+
+        if (input != nullptr)
+            input->stop();
+    }
+
+private:
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (started && callback != nullptr)
+            callback->handleIncomingMidiMessage (source, message);
+    }
+
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* data, int numBytes, double time) override
+    {
+        const juce::ScopedLock sl (lock);
+
+        if (started && callback != nullptr)
+            callback->handlePartialSysexMessage (source, data, numBytes, time);
+    }
+
+    juce::MidiInputCallback* const callback;
+    juce::CriticalSection lock;
+    bool started = false;
+    std::unique_ptr<juce::MidiInput> input; // last, so it goes first
+};
+
+class JuceOutputPort final : public MidiBackend::OutputPort
+{
+public:
+    explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> device) : output (std::move (device)) {}
+
+    void sendMessageNow (const juce::uint8* data, int numBytes) override
+    {
+        if (numBytes > 0)
+            output->sendMessageNow (juce::MidiMessage (data, numBytes));
+    }
+
+    void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
+    {
+        output->sendBlockOfMessages (buffer, startMs, samplesPerSecond);
+    }
+
+    void clearAllPendingMessages() override { output->clearAllPendingMessages(); }
+    void startBackgroundThread() override { output->startBackgroundThread(); }
+    void stopBackgroundThread() override { output->stopBackgroundThread(); }
+
+    // ALSA's sequencer frames System Exclusive itself.
+    bool sendsLongSysexWhole() const override { return true; }
+
+private:
+    std::unique_ptr<juce::MidiOutput> output;
+};
+} // namespace
+
+juce::Array<juce::MidiDeviceInfo> JuceMidiBackend::getAvailableDevices (bool isInput)
+{
+    return isInput ? juce::MidiInput::getAvailableDevices() : juce::MidiOutput::getAvailableDevices();
+}
+
+std::unique_ptr<MidiBackend::InputPort> JuceMidiBackend::openInput (const juce::String& identifier,
+                                                                   juce::MidiInputCallback* callback)
+{
+    if (identifier.isEmpty() || callback == nullptr)
+        return {};
+
+    auto port = std::make_unique<JuceInputPort> (callback);
+
+    if (! port->open (identifier))
+        return {};
+
+    return port;
+}
+
+std::unique_ptr<MidiBackend::OutputPort> JuceMidiBackend::openOutput (const juce::String& identifier)
+{
+    if (identifier.isEmpty())
+        return {};
+
+    if (auto device = juce::MidiOutput::openDevice (identifier))
+        return std::make_unique<JuceOutputPort> (std::move (device));
+
+    return {};
+}
+
+double JuceMidiBackend::getMillisecondCounterHiRes()
+{
+    return juce::Time::getMillisecondCounterHiRes();
+}

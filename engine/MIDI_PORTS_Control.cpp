@@ -1,0 +1,351 @@
+#include "engine/MIDI_PORTS_Control.h"
+
+#include <cmath>
+
+namespace
+{
+bool isSameDeviceList (const juce::Array<juce::MidiDeviceInfo>& available,
+                       const juce::ReferenceCountedArray<MidiDeviceListEntry>& entries)
+{
+    if (available.size() != entries.size())
+        return false;
+
+    for (int i = 0; i < available.size(); ++i)
+        if (available.getReference (i) != entries.getUnchecked (i)->deviceInfo)
+            return false;
+
+    return true;
+}
+
+// F0, data bytes only, F7: anything else would be cut or framed wrongly on the way out.
+bool isWholeSysex (const juce::uint8* data, int size)
+{
+    if (size < 2 || data[0] != 0xf0 || data[size - 1] != 0xf7)
+        return false;
+
+    for (int i = 1; i < size - 1; ++i)
+        if (data[i] >= 0x80)
+            return false;
+
+    return true;
+}
+
+int channelNibble (int channel)
+{
+    return juce::jmax (channel, 1) - 1;
+}
+} // namespace
+
+MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& b) : backend (b)
+{
+    scratch.ensureSize (64);
+}
+
+MIDI_PORTS_Control::~MIDI_PORTS_Control()
+{
+    stopTimer();
+    closeAllInputs();
+
+    std::vector<OutputPtr> outputs;
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        outOpen = false;
+        outputs = takeOutputsLocked();
+    }
+
+    closeOutputs (outputs);
+
+    inDevices.clear();
+
+    const juce::ScopedLock sl (sendLock);
+    outDevices.clear();
+}
+
+void MIDI_PORTS_Control::timerCallback()
+{
+    stopTimer();
+}
+
+juce::StringArray MIDI_PORTS_Control::getAvailableDeviceNames (bool isInput) const
+{
+    juce::StringArray names;
+
+    for (const auto& info : backend.getAvailableDevices (isInput))
+        names.add (info.name);
+
+    return names;
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::updateDeviceList (bool isInput)
+{
+    const auto available = backend.getAvailableDevices (isInput);
+    auto& entries = isInput ? inDevices : outDevices;
+
+    if (isSameDeviceList (available, entries))
+        return;
+
+    juce::ReferenceCountedArray<MidiDeviceListEntry> fresh;
+
+    for (const auto& info : available)
+    {
+        MidiDeviceListEntry::Ptr entry;
+
+        for (auto* old : entries)
+        {
+            if (old->deviceInfo == info)
+            {
+                entry = old;
+                break;
+            }
+        }
+
+        fresh.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (info)));
+    }
+
+    if (isInput)
+    {
+        entries.swapWith (fresh);
+    }
+    else
+    {
+        const juce::ScopedLock sl (sendLock);
+        entries.swapWith (fresh);
+    }
+
+    // `fresh` now holds the old list: the entries not carried over go here, outside the lock,
+    // closing whatever device they held.
+}
+
+void MIDI_PORTS_Control::open_Device (bool isInput, int index, juce::MidiInputCallback* inputCallback)
+{
+    if (isInput)
+    {
+        inIndex = -1;
+        inOpen = false;
+        closeAllInputs(); // the input opened before must not keep calling back while inOpen is false
+        inDeviceNames = getAvailableDeviceNames (true);
+
+        if (! juce::isPositiveAndBelow (index, inDevices.size()))
+            return;
+
+        MidiDeviceListEntry::Ptr entry = inDevices[index];
+        entry->inDevice = backend.openInput (entry->deviceInfo.identifier, inputCallback);
+
+        if (entry->inDevice != nullptr)
+        {
+            inIndex = index;
+            inOpen = true;
+            entry->inDevice->start();
+        }
+
+        return;
+    }
+
+    std::vector<OutputPtr> replaced;
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        outIndex = -1;
+        outOpen = false;
+        replaced = takeOutputsLocked();
+    }
+
+    closeOutputs (replaced);
+    outDeviceNames = getAvailableDeviceNames (false);
+
+    if (! juce::isPositiveAndBelow (index, outDevices.size()))
+        return;
+
+    MidiDeviceListEntry::Ptr entry = outDevices[index];
+    auto output = backend.openOutput (entry->deviceInfo.identifier);
+
+    if (output == nullptr)
+        return;
+
+    output->startBackgroundThread();
+
+    const juce::ScopedLock sl (sendLock);
+    entry->outDevice = std::move (output);
+    outIndex = index;
+    outOpen = true;
+}
+
+void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
+{
+    if (index < 0)
+        return;
+
+    if (isInput)
+    {
+        if (auto* entry = inDevices.getObjectPointer (index))
+        {
+            if (entry->inDevice != nullptr)
+            {
+                entry->inDevice->stop();
+                entry->inDevice.reset();
+                inOpen = false;
+            }
+        }
+
+        return;
+    }
+
+    std::vector<OutputPtr> closed;
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        auto* entry = outDevices.getObjectPointer (index);
+
+        if (entry == nullptr)
+            return;
+
+        if (entry->outDevice != nullptr)
+            closed.push_back (std::move (entry->outDevice));
+
+        outOpen = false;
+    }
+
+    closeOutputs (closed);
+}
+
+void MIDI_PORTS_Control::closeAllInputs()
+{
+    for (auto* entry : inDevices)
+    {
+        if (entry->inDevice != nullptr)
+        {
+            entry->inDevice->stop();
+            entry->inDevice.reset();
+        }
+    }
+
+    inOpen = false;
+}
+
+std::vector<MIDI_PORTS_Control::OutputPtr> MIDI_PORTS_Control::takeOutputsLocked()
+{
+    std::vector<OutputPtr> taken;
+
+    for (auto* entry : outDevices)
+        if (entry->outDevice != nullptr)
+            taken.push_back (std::move (entry->outDevice));
+
+    return taken;
+}
+
+void MIDI_PORTS_Control::closeOutputs (std::vector<OutputPtr>& outputs)
+{
+    // What is already due still leaves; what was timed for later never does.
+    for (auto& output : outputs)
+    {
+        output->stopBackgroundThread();
+        output->clearAllPendingMessages();
+        output.reset();
+    }
+
+    outputs.clear();
+}
+
+MidiBackend::OutputPort* MIDI_PORTS_Control::openOutputLocked() const
+{
+    if (! outOpen)
+        return nullptr;
+
+    // An entry at outIndex without an open output (the list moved under it) is skipped.
+    if (auto* entry = outDevices.getObjectPointer (outIndex))
+        return entry->outDevice.get();
+
+    return nullptr;
+}
+
+//==============================================================================
+void MIDI_PORTS_Control::SEND_MIDI (const juce::MidiBuffer& buffer)
+{
+    if (! outOpen)
+        return;
+
+    const juce::ScopedLock sl (sendLock);
+
+    if (auto* output = openOutputLocked())
+        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes(), 1000.0);
+}
+
+void MIDI_PORTS_Control::Send_CC (int channel, int controller, int value)
+{
+    if (channel < 0 || channel > 16 || ! outOpen)
+        return;
+
+    const juce::ScopedLock sl (sendLock);
+    scratch.clear();
+    scratch.addEvent (juce::MidiMessage (0xb0 + channelNibble (channel), controller & 0x7f, value & 0x7f), 0);
+
+    if (auto* output = openOutputLocked())
+        output->sendBlockOfMessages (scratch, backend.getMillisecondCounterHiRes(), 1000.0);
+}
+
+void MIDI_PORTS_Control::Send_PitchBend (int channel, int value)
+{
+    if (channel < 0 || channel > 16 || ! outOpen)
+        return;
+
+    const juce::ScopedLock sl (sendLock);
+    scratch.clear();
+    scratch.addEvent (juce::MidiMessage (0xe0 + channelNibble (channel), value & 0x7f, (value >> 7) & 0x7f), 0);
+
+    if (auto* output = openOutputLocked())
+        output->sendBlockOfMessages (scratch, backend.getMillisecondCounterHiRes(), 1000.0);
+}
+
+void MIDI_PORTS_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double samplesPerSecond)
+{
+    if (! outOpen)
+        return;
+
+    // Without a usable rate the positions are read as milliseconds, as for an immediate send.
+    if (! (samplesPerSecond > 0.0) || ! std::isfinite (samplesPerSecond))
+        samplesPerSecond = 1000.0;
+
+    const juce::ScopedLock sl (sendLock);
+
+    if (auto* output = openOutputLocked())
+        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes() + delayMs, samplesPerSecond);
+}
+
+void MIDI_PORTS_Control::Send_SYSEX (juce::MemoryBlock message)
+{
+    if (! outOpen)
+        return;
+
+    const auto* data = static_cast<const juce::uint8*> (message.getData());
+    const auto size = (int) message.getSize();
+
+    if (! isWholeSysex (data, size))
+        return;
+
+    const auto chunk = getSysexChunkSize();
+    const juce::ScopedLock sl (sendLock);
+    auto* output = openOutputLocked();
+
+    if (output == nullptr)
+        return;
+
+    if (size <= chunk || output->sendsLongSysexWhole())
+    {
+        // Timed like every other send, so it queues behind what is already waiting.
+        juce::MidiBuffer buffer;
+        buffer.addEvent (data, size, 0);
+        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes(), 1000.0);
+        return;
+    }
+
+    // The pieces go straight to the device with nothing in between: the background thread first
+    // sends what is already due, then waits, keeping later messages for when it starts again.
+    output->stopBackgroundThread();
+
+    for (int pos = 0; pos < size; pos += chunk)
+        output->sendMessageNow (data + pos, juce::jmin (chunk, size - pos));
+
+    output->startBackgroundThread();
+}
