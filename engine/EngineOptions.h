@@ -1,0 +1,19 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+#include "plugin/BuildVariant.h"
+
+#include <optional>
+
+class MidiBackend;
+
+// What the engine takes from its surroundings. The defaults are the plug-in's: the settings
+// folder beside the application-data folder, the host application's real path and the
+// system's MIDI service. Tests set their own.
+struct EngineOptions
+{
+    BuildVariant variant = BuildVariant::Instrument;
+    juce::File settingsFolder;                         // empty: the default settings folder
+    std::optional<juce::String> hostApplicationPath;   // unset: the running host's path
+    MidiBackend* midiBackend = nullptr;                // not owned; null: the system's MIDI service
+};

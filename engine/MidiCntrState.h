@@ -1,0 +1,217 @@
+#pragma once
+
+#include "engine/EngineOptions.h"
+#include "engine/ParDes.h"
+#include "engine/VemoraJuce.h"
+#include "engine/stateListener.h"
+#include "kit/HdsResor.h"
+#include "sequencer/SeqPolyClass.h"
+#include "sequencer/SeqPolyClass_Listener.h"
+
+#include <functional>
+#include <memory>
+
+class Bank_Program;
+class Cable_Listener;
+class MIDI_PORTS_Control;
+
+// The engine: one per plug-in instance, a member of the processor. It links the plug-in to
+// the synthesizer and holds the plug-in's copy of the synthesizer's data. Other parts of the
+// system read and write its members directly.
+//
+// Source units: MidiCntrState.cpp (construction, destruction, bank cache, listener
+// operations), MidiCntrState_file.cpp (settings record, ports file, whole-file reads and
+// writes, latency block); the protocol, output, input, queue and keyboard units add the rest.
+class MidiCntrState : public juce::MidiInputCallback,
+                      public SeqPolyClass_Listener,
+                      public juce::Timer,
+                      public juce::ChangeBroadcaster
+{
+public:
+    explicit MidiCntrState (EngineOptions options = {});
+    ~MidiCntrState() override;
+
+    // MIDI input, on the MIDI service's thread
+    void handleIncomingMidiMessage (juce::MidiInput* source, const juce::MidiMessage& message) override;
+    void handlePartialSysexMessage (juce::MidiInput* source, const juce::uint8* messageData,
+                                    int numBytesSoFar, double timestamp) override;
+
+    // Sequencer editor's listener interface
+    void Play_Note_ON (int note, int velocity) override;
+    void Play_Note_OFF (int note) override;
+    void ReceiveBuffer() override;
+    void timerCallback() override;
+    void Dump_Request (int type, int bank, int program) override;
+
+    // Replaces `background` by a transparent image of the given size; a size of 0 or less does nothing.
+    void MakeBackGround (int width, int height, float scale);
+
+    // System Exclusive protocol
+    void getPOLL();
+    void MIDIExclRec (juce::Array<unsigned char> message);
+    void Rec_Sound_Dump (const juce::Array<unsigned char>& message);
+    void SEND_HOST_DISPLAY();
+    void SEND_PROGRAM (bool toBank, bool unused1, int bank, int program, juce::Array<unsigned char> data,
+                       bool unused2 = false, bool unused3 = false, bool unused4 = false);
+
+    // Parameter and channel-message output
+    void Fill_NRPN_Map();
+    void Send_PARAM (int param, int value, int delayMs, double sampleRateToUse);
+    void SEND_NRPN_MAIN (int nrpn, int value);
+    void PROGRAM_MESSAGE (int bank, int program, bool tellHost,
+                          bool unused1 = false, bool unused2 = false, bool unused3 = false);
+    void Send_NoteOn_Message (int channel, int note, int velocity, bool unused1 = false, bool unused2 = false);
+    void Send_NoteOff_Message (int channel, int note, bool unused1 = false, bool unused2 = false);
+
+    // MIDI input decoding
+    void SendVST3_Message (const juce::MidiMessage& message);
+    void Receive_MIDI_PRG_NO (unsigned char bank, unsigned char program, unsigned char unused = 0);
+    void Receive_MIDI_PITCHWHEEL (unsigned char channel, int value);
+
+    // Hand-off queues
+    void Update_GUI (unsigned int word);
+    void Internal_NoteOff (int channel, int note);
+    void Internal_ControlChange (int channel, int controller, int value);
+    void Internal_CHANNEL_Change();
+    void Send_ParamInt (int id, int value);
+    void Send_ParamVST3 (int id, int value, int unused);
+
+    // Computer-keyboard note play
+    bool PlayNoteON (int key);
+    void Set_Note_On (int offset);
+    bool KeyStateChanged (bool isKeyDown);
+
+    //==============================================================================
+    // Protocol helpers: queue drains, listener registration, test seams
+    void addStateListener (stateListener* listener);    // under engineLock, once only
+    void removeStateListener (stateListener* listener); // no call reaches it once this returns
+    juce::Array<juce::uint32> takeGuiEvents();          // takes every waiting word, oldest first
+    void takeParamChanges (juce::Array<int>& ids, juce::Array<int>& values); // every waiting pair
+    void resetNrpnRunningStatus();                      // the next Send_PARAM sends all four controllers
+    void setKeyboardPlay (bool on);                     // settings byte 220; off releases held key notes
+    void releaseKeyboardNotes();
+
+    std::function<juce::uint32()> millisecondCounter;   // stamps the host note buffer; the system counter when empty
+    std::function<bool (int keyCode)> isKeyDown;        // computer-keyboard release check; the real keyboard when empty
+
+    // Bank names
+    static juce::String BankName (int bank, bool longForm, bool capitals);
+    static juce::String FormatBankSmall (int bank);
+
+    // MIDI ports: opens input or output entry `index` of the port control, with this engine
+    // as the input's callback.
+    void open_Device (bool isInput, int index);
+
+    // Settings record, ports file and whole-file access (mode 0 loads, 1 saves)
+    void ReadWriteIni (int mode);
+    void INI_Defaults();
+    void ReadWritePorts (int mode);
+    void SavePortStrings();
+    juce::MemoryBlock OpenFileM (juce::File file);
+    void SaveFiles (juce::MemoryBlock& block, const juce::File& file);
+
+    // The settings record's 32-bit fields are big-endian; offsets outside the record read 0
+    // and are not written.
+    int getSettingsInt (int offset) const;
+    void setSettingsInt (int offset, int value);
+
+    //==============================================================================
+    juce::Array<stateListener*> stateListeners;        // not owned; guarded by engineLock
+    juce::Array<Cable_Listener*> cableListeners;       // not owned; nothing calls through it
+    juce::Array<int> paramQueueIds;                    // parameter change queue: ids
+    juce::Array<int> paramQueueValues;                 // parameter change queue: values
+    std::unique_ptr<MIDI_PORTS_Control> portControl;
+    juce::StringArray portNames;                       // input, output, third port, SysEx chunk choice
+    int seqPlay = 0;                                   // descriptor 1002
+    int seqRecord = 0;                                 // descriptor 1003
+    int volume = 100;                                  // descriptor 1004
+    bool keyboardShown = false;
+    juce::Rectangle<int> monitorArea;                  // x, y, width, height
+    ParDes popupMenu;                                  // stays empty
+    HdsResor skinImages;
+    juce::Image background;
+    juce::Array<juce::uint32> guiEventQueue;
+    double sampleRate = 44100.0;
+    int blockSize = 0;
+    bool editorBuilt = false;
+    int latencyMode = 0;
+    juce::Array<int> latencyValues;                    // the seven user latency values
+    int sampleRateClass = 0;
+    bool aboutShown = false;
+    bool clockSwitch = false;
+    int midiChannel = 1;                               // 1-16
+    bool selfResize = true;                            // false for hosts that resize the editor themselves
+    bool portToHostThru = false;
+    bool hostToPortThru = false;
+    bool transferRunning = false;
+    bool bankReceiveOn = false;
+    int transferMode = -1;                             // -1 idle
+    int transmitMode = 0;
+    int transferProgram = 0;
+    int transferBank = 0;
+    bool transmitRunning = false;
+    int currentPreset = -1;
+    bool useLoadedData = false;
+    juce::MemoryBlock settingsRecord;                  // 400 bytes or more
+    SeqPolyClass seqHub;
+    int currentBank = 0;
+    int currentProgram = 0;
+    juce::MemoryBlock globalsBlock;                    // 100 bytes
+    int lastNrpnParam = -1;
+    int lastDataMsb = 0;
+    int lastDataLsb = 0;
+    juce::uint8 nrpnSelectLsb = 255;
+    juce::uint8 nrpnSelectMsb = 255;
+    juce::uint8 dataEntryLsb = 0;
+    juce::uint8 dataEntryMsb = 0;
+    float editorScale = 1.0f;
+    juce::OwnedArray<Bank_Program> synthBanks;         // 0-15 user, 16-31 factory
+    std::unique_ptr<Bank_Program> presetBank;          // its editBuffer is the edit buffer
+    bool globalsReceived = false;
+    juce::Array<juce::uint8> sysexAssembly;
+    juce::MidiBuffer hostNoteBuffer;                   // guarded by engineLock
+    juce::int16 paramToNrpn[1005] = {};
+    juce::int16 nrpnToParam[1000] = {};
+    juce::String keyStatusText;
+    juce::MemoryBlock keyNoteHeld;                     // 128 flags
+    juce::CriticalSection engineLock;
+
+    const BuildVariant buildVariant;
+
+    // Sizes and names of the settings folder's files.
+    static constexpr int settingsRecordSize = 400;
+    static constexpr int numSynthBanks = 32;
+    static constexpr int programsPerBank = 16;
+    static constexpr int programSize = 4096;
+    static constexpr int bankCacheSize = 13 + numSynthBanks * programsPerBank * programSize + 13;
+
+private:
+    void fillSynthBanks();
+    void writeBankCache();
+    void reopenSavedPorts();
+    void reopenSavedPort (bool isInput, const juce::String& savedName);
+    void setUpLatencyBlock();
+
+    // Protocol internals
+    void setEditBuffer (const juce::uint8* image, int numBytes);              // caller holds engineLock
+    void loadEditBufferFromSlot (const Bank_Program& bank, int slot);        // caller holds engineLock
+    void sendProgramDump (int bank, int program, const juce::uint8* image); // bank < 0: edit-buffer dump
+    void dispatchSysex (const juce::uint8* data, int size);
+    void decodeNrpn (int dataLsb);
+    void addHostNote (const juce::MidiMessage& message);
+    juce::uint8 settingsByte (int offset) const;
+    void setSettingsByte (int offset, juce::uint8 value);
+
+    static constexpr int maxGuiWordsWhileClosed = 2048;
+    juce::CriticalSection nrpnOutputLock;      // Send_PARAM's running memory and its sends
+    juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
+    int lastNrpnChannel = -1;                  // midiChannel the running memory belongs to
+    int keyStruckNote[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }; // per key Z..M
+
+    juce::File settingsFolder;
+    juce::String hostApplicationPath;
+    std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
+    MidiBackend* midiBackend = nullptr;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
+};

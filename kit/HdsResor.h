@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+
+// The shared skin images. The engine keeps one for its whole life, so the images survive
+// every opening of the editor; the constructor loads the images that need no editor and the
+// main component fills slots 1-10. Controls draw straight from the slots.
+class HdsResor : public juce::Component
+{
+public:
+    static constexpr int numSlots = 15;
+
+    HdsResor();
+    ~HdsResor() override;
+
+    // Decodes a compiled-in PNG through the image cache; a resource that is missing gives a
+    // transparent image of the expected size, one that cannot be decoded a null image.
+    static juce::Image loadResource (const char* resourceName, int width, int height);
+
+    juce::Image images[numSlots];
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HdsResor)
+};

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "engine/EngineOptions.h"
+#include "engine/MidiCntrState.h"
+#include "engine/VemoraJuce.h"
+#include "engine/VirtualMidiBackend.h"
+
+#include <memory>
+#include <vector>
+
+namespace vemora::test
+{
+// Builds engines on a virtual MIDI backend with the default settings folder (under the
+// test's own HOME) and a host path of the test's choosing.
+class EngineTestBed
+{
+public:
+    EngineTestBed() = default;
+
+    std::unique_ptr<MidiCntrState> makeEngine (const juce::String& hostPath = "/usr/bin/testhost",
+                                               BuildVariant variant = BuildVariant::Instrument);
+
+    static juce::File settingsFolder();
+    static juce::File settingsRecordFile();
+    static juce::File portsFile();
+    static juce::File bankCacheFile();
+
+    VirtualMidiBackend backend;
+};
+
+std::vector<juce::uint8> readBytes (const juce::File& file);
+void writeBytes (const juce::File& file, const std::vector<juce::uint8>& bytes);
+
+// The 400-byte settings record a first start writes.
+std::vector<juce::uint8> defaultSettingsRecord();
+
+// A ports file from its four texts, each followed by its separator.
+std::vector<juce::uint8> portsFileBytes (const std::string& in, const std::string& out, const std::string& third,
+                                         const std::string& chunk);
+} // namespace vemora::test
