@@ -26,7 +26,8 @@ MidiCntrState& engine()
             ::setenv ("HOME", home, 1);
 
         // Never shut down: the fuzzer exits through exit(), after JUCE's own statics are gone.
-        new juce::ScopedJuceInitialiser_GUI();
+        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (juceInit);
         static Editor editor;
         auto* e = new MidiCntrState();
         e->addStateListener (&editor);
