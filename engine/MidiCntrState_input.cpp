@@ -3,6 +3,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
 #include "engine/NrpnMap.h"
+#include "plugin/Cable_Listener.h"
 #include "plugin/VoiceParameterTable.h"
 
 namespace
@@ -126,11 +127,12 @@ void MidiCntrState::SendVST3_Message (const juce::MidiMessage& message)
             break;
 
         case 0xA0:
-            Send_ParamInt (polyPressureIdBase + d1, d2);
+            // Notes 10-14 would read as the specials 1000-1004 in their plain form.
+            Send_ParamInt (Cable_Listener::idOfHostIndex (polyPressureIdBase + d1), d2);
             break;
 
         case 0xB0:
-            Send_ParamInt (controllerIdBase + d1, d2);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (controllerIdBase + d1), d2);
             if (d1 == 1)
                 Internal_ControlChange (midiChannel, 1, d2);
             break;
@@ -143,13 +145,13 @@ void MidiCntrState::SendVST3_Message (const juce::MidiMessage& message)
             break;
 
         case 0xD0:
-            Send_ParamInt (channelPressureId, d1);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (channelPressureId), d1);
             break;
 
         case 0xE0:
         {
             const int value = d2 * 128 + d1;
-            Send_ParamInt (pitchBendId, value);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (pitchBendId), value);
             Receive_MIDI_PITCHWHEEL ((unsigned char) midiChannel, value >> 7);
             break;
         }

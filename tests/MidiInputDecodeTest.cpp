@@ -1,5 +1,6 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
+#include "plugin/Cable_Listener.h"
 #include "tests/support/ProtocolRig.h"
 
 #include <gtest/gtest.h>
@@ -60,6 +61,8 @@ const DecodeCase decodeCases[] = {
     { "pitch bend", 0, 0, { { 0xE0, 0x00, 0x40 } }, { { 1118, 8192 } }, { GuiEvent::pitchBendEcho (1, 64) } },
     { "pitch bend extremes", 0, 0, { { 0xE5, 0x7F, 0x7F } }, { { 1118, 16383 } }, { GuiEvent::pitchBendEcho (1, 127) } },
     { "polyphonic pressure", 0, 0, { { 0xA0, 0x3C, 0x40 } }, { { 1050, 64 } }, {} },
+    { "pressure of notes 10 to 14 is no special", 0, 0, { { 0xA0, 10, 1 }, { 0xA0, 14, 2 } },
+      { { Cable_Listener::idOfHostIndex (1000), 1 }, { Cable_Listener::idOfHostIndex (1004), 2 } }, {} },
     { "channel pressure", 0, 0, { { 0xD2, 0x33 } }, { { 1119, 51 } }, {} },
     { "program change", 3, 2, { { 0xC0, 0x05 } }, { { 1001, 5 } }, { show }, 3, 5 },
     { "same program again", 3, 5, { { 0xC0, 0x05 } }, { { 1001, 5 } }, {} },
@@ -166,7 +169,7 @@ TEST (MidiInputDecode, ShortAndStrayMessagesAreHarmless)
 
     for (const auto& [id, value] : rig.pairs())
     {
-        EXPECT_TRUE ((id >= 862 && id <= 1119) || id == 1001) << id;
+        EXPECT_TRUE ((id >= 862 && id <= 1119 && (id < 1000 || id > 1004)) || id == 1001 || id >= 2000) << id;
         EXPECT_GE (value, 0);
     }
     EXPECT_EQ (engine.currentBank, 0);

@@ -7,6 +7,7 @@
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -24,7 +25,9 @@ MidiCntrState& engine()
         if (::mkdtemp (home) != nullptr)
             ::setenv ("HOME", home, 1);
 
-        static juce::ScopedJuceInitialiser_GUI juceInit;
+        // Never shut down: the fuzzer exits through exit(), after JUCE's own statics are gone.
+        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (juceInit);
         static Editor editor;
         auto* e = new MidiCntrState();
         e->addStateListener (&editor);
@@ -57,6 +60,24 @@ void feedRaw (const juce::uint8* data, size_t size)
         pos += n;
     }
 }
+
+// Frames the bytes as one of the synthesizer's dumps (longer than the fuzzer's inputs run), so
+// its header bytes and packed data are fuzzed behind the length checks.
+void feedFramed (const juce::uint8* data, size_t size)
+{
+    const juce::uint8 command = (data[0] & 3) == 0 ? 0x02 : (data[0] & 3) == 1 ? 0x03 : 0x0F;
+    std::vector<juce::uint8> message { 0xF0, 0x01, 0x35, command };
+    const size_t length = command == 0x02 ? 4695 : command == 0x03 ? 4693 : 5 + size % 120;
+
+    for (size_t i = 1; message.size() < length - 1; ++i)
+        message.push_back (size > 1 ? (juce::uint8) (data[i % size] & 0x7F) : 0);
+
+    message.push_back (0xF7);
+    if ((data[0] & 4) != 0 && size > 2)
+        message[4] = data[1], message[5] = data[2]; // bank and program bytes as given, high bit too
+
+    engine().handleIncomingMidiMessage (nullptr, juce::MidiMessage (message.data(), (int) message.size()));
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
@@ -72,7 +93,11 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
     e.transferRunning = (mode & 2) != 0;
     e.transferMode = (mode & 4) != 0 ? 7 : 0;
 
-    if ((mode & 8) != 0)
+    if ((mode & 16) != 0)
+    {
+        feedFramed (data + 1, size - 1);
+    }
+    else if ((mode & 8) != 0)
     {
         juce::MidiDataConcatenator concatenator (256);
         DriverFeed feed;
