@@ -261,6 +261,7 @@ TEST_F (HostParameters, ValuesAndTexts)
 
 TEST_F (HostParameters, AnUnchangedValueSendsNothing)
 {
+    engine().latencyMode = 250; // no send delay: every send has left when setParameter returns
     processor->setParameter (9, 100.0f / 127.0f); // OSC 1 LEVEL
     processor->setParameter (862 + 74, 0.5f);
     synthIn->clearSent();
