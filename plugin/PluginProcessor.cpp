@@ -8,6 +8,14 @@ EngineOptions optionsFor (BuildVariant variant)
     options.variant = variant;
     return options;
 }
+
+// Only the instrument build drives the synthesizer's clock.
+std::optional<Qv_MidiClock> clockFor (BuildVariant variant)
+{
+    if (variant == BuildVariant::Instrument)
+        return Qv_MidiClock();
+    return std::nullopt;
+}
 } // namespace
 
 VemoraAudioProcessor::VemoraAudioProcessor (BuildVariant variant)
@@ -20,6 +28,7 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
                                 .withInput ("Input", juce::AudioChannelSet::stereo(), false)
                                 .withOutput ("Output", juce::AudioChannelSet::stereo(), false)),
       engine (engineOptions),
+      midiClock (clockFor (engineOptions.variant)),
       buildVariant (engineOptions.variant)
 {
     set_PAR_Voice();

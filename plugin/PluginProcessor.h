@@ -5,10 +5,12 @@
 #include "engine/VemoraJuce.h"
 #include "plugin/BuildVariant.h"
 #include "plugin/Cable_Listener.h"
+#include "plugin/Qv_MidiClock.h"
 #include "sequencer/SeqPolyChange_Listener.h"
 
 #include <array>
 #include <atomic>
+#include <optional>
 #include <vector>
 
 // The plug-in's processor: owns the engine, the parameter descriptor table, the host maps,
@@ -136,6 +138,7 @@ public:
     juce::uint16 parameterToHost[numMapEntries] {};        // descriptor index -> host index
     juce::uint16 hostToParameter[numMapEntries] {};        // host index 0-861 -> descriptor index
     std::array<std::atomic<int>, numControllerValues> controllerValues; // last raw value by host index
+    std::optional<Qv_MidiClock> midiClock;                 // the instrument build's clock state
     juce::MidiBuffer clockBuffer;                          // the clock messages of the current block
     juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
 

@@ -75,6 +75,7 @@ TEST_P (ProcessorObject, ConstructionState)
     EXPECT_TRUE (processor.controlIndex.isEmpty());
     EXPECT_EQ (processor.panelWidth, 1200);
     EXPECT_FALSE (processor.isTimerRunning());
+    EXPECT_EQ (processor.midiClock.has_value(), GetParam() == BuildVariant::Instrument);
 
     const auto& pos = processor.playheadCopy;
     EXPECT_EQ (pos.bpm, 120.0);

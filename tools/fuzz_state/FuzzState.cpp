@@ -19,7 +19,9 @@ VemoraAudioProcessor& processor()
         if (::mkdtemp (home) != nullptr)
             ::setenv ("HOME", home, 1);
 
-        static juce::ScopedJuceInitialiser_GUI juceInit;
+        // Never shut down: the fuzzer leaves through exit(), after JUCE's own statics are gone.
+        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+        juce::ignoreUnused (juceInit);
         return new VemoraAudioProcessor (BuildVariant::Instrument);
     }();
 
