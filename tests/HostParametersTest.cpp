@@ -579,17 +579,42 @@ TEST_F (HostParameters, SynthesizerMovesReachTheHost)
     synthOut->send (juce::MidiMessage::controllerEvent (ch, 74, 50));
     synthOut->send (juce::MidiMessage::channelPressureChange (ch, 33));
     synthOut->send (juce::MidiMessage::pitchWheel (ch, 12000));
-    synthOut->send (juce::MidiMessage::aftertouchChange (ch, 12, 99));
+    for (int note = 10; note <= 14; ++note)
+        synthOut->send (juce::MidiMessage::aftertouchChange (ch, note, 90 + note));
     ASSERT_TRUE (synthOut->waitUntilDelivered());
 
-    ASSERT_TRUE (vemora::test::pumpUntil ([&] { return host.count ('v', 990 + 12) > 0; }));
+    const int bank = engine().currentBank, program = engine().currentProgram, volume = engine().volume;
+    ASSERT_TRUE (vemora::test::pumpUntil ([&] { return host.count ('v', 990 + 14) > 0; }));
+
+    auto lastValue = [this] (int index)
+    {
+        float v = -1.0f;
+        for (auto& e : host.events)
+            if (e.kind == 'v' && e.index == index)
+                v = e.value;
+        return v;
+    };
 
     EXPECT_EQ (processor->controllerValues[862 + 74].load(), 50);
+    EXPECT_FLOAT_EQ (lastValue (862 + 74), 50.0f / 127.0f);
     EXPECT_EQ (processor->controllerValues[1119].load(), 33);
+    EXPECT_FLOAT_EQ (lastValue (1119), 33.0f / 127.0f);
     EXPECT_EQ (processor->controllerValues[1118].load(), 12000);
-    EXPECT_EQ (processor->controllerValues[990 + 12].load(), 99);
-    EXPECT_EQ (host.count ('v', 936), 1);
-    EXPECT_EQ (engine().seqPlay, 0); // the aftertouch of note 12 is no sequencer play switch
+    EXPECT_FLOAT_EQ (lastValue (1118), 12000.0f / 16383.0f);
+
+    // The aftertouch of notes 10-14 is no bank, program, play, record or volume change.
+    for (int note = 10; note <= 14; ++note)
+    {
+        EXPECT_EQ (processor->controllerValues[(size_t) (990 + note)].load(), 90 + note) << note;
+        EXPECT_FLOAT_EQ (lastValue (990 + note), (90.0f + (float) note) / 127.0f) << note;
+    }
+    for (int h : { 0, 1, 2, 4, 5 })
+        EXPECT_EQ (host.count ('v', h), 0) << h;
+    EXPECT_EQ (engine().currentBank, bank);
+    EXPECT_EQ (engine().currentProgram, program);
+    EXPECT_EQ (engine().volume, volume);
+    EXPECT_EQ (engine().seqPlay, 0);
+    EXPECT_EQ (engine().seqRecord, 0);
 }
 
 TEST_F (HostParameters, SynthesizerNrpnReachesTheHostAsItsParameter)
