@@ -111,6 +111,23 @@ protected:
         return out;
     }
 
+    // Sends leave on the output's own thread. A marker sent now leaves after everything sent
+    // before it that is due by now; once it has arrived, those have too. Returns what came
+    // before the marker and forgets it all.
+    std::vector<Bytes> flushSent()
+    {
+        const Bytes marker { 0xBF, 119, 0x55 };
+        const size_t before = synthIn->getNumSent();
+        engine().portControl->Send_CC (16, 119, 0x55);
+        EXPECT_TRUE (synthIn->waitForSent (before + 1));
+
+        auto all = sent();
+        synthIn->clearSent();
+        if (! all.empty() && all.back() == marker)
+            all.pop_back();
+        return all;
+    }
+
     VirtualMidiBackend backend;
     std::shared_ptr<VirtualMidiBackend::OutputDevice> synthIn;
     std::shared_ptr<VirtualMidiBackend::InputDevice> synthOut;
@@ -200,6 +217,34 @@ TEST_F (HostParameters, SetParameterConversions)
     EXPECT_EQ (Bytes (edit(), edit() + 4096), before);
 }
 
+TEST_F (HostParameters, PerformanceParametersAreSentAtOnce)
+{
+    engine().midiChannel = 5;
+    flushSent();
+    takeWords();
+
+    processor->setParameter (862 + 74, 0.5f);
+    processor->setParameter (862 + 1, 1.0f);
+    processor->setParameter (990 + 60, 100.0f / 127.0f);
+    processor->setParameter (1119, 1.0f);
+    processor->setParameter (1118, 0.5f);
+
+    const std::vector<Bytes> expected {
+        { 0xB4, 74, 64 }, { 0xB4, 1, 127 }, { 0xA4, 60, 100 }, { 0xD4, 127 }, { 0xE4, 0x00, 0x40 },
+    };
+    EXPECT_EQ (flushSent(), expected);
+
+    // The on-screen wheels follow controller 1 and the pitch bend (its top seven bits).
+    EXPECT_EQ (takeWords(), (std::vector<juce::uint32> { GuiEvent::modWheelEcho (5, 127), GuiEvent::pitchBendEcho (5, 64) }));
+
+    // On a channel outside 0-16 nothing leaves, and the value is still taken.
+    engine().midiChannel = 17;
+    processor->setParameter (1119, 0.0f);
+    processor->setParameter (990 + 60, 0.0f);
+    EXPECT_TRUE (flushSent().empty());
+    EXPECT_EQ (processor->controllerValues[1119].load(), 0);
+}
+
 TEST_F (HostParameters, ValuesAndTexts)
 {
     // Controller 7 starts at 100; the VOLUME special is a parameter of its own.
@@ -264,7 +309,7 @@ TEST_F (HostParameters, AnUnchangedValueSendsNothing)
     engine().latencyMode = 250; // no send delay: every send has left when setParameter returns
     processor->setParameter (9, 100.0f / 127.0f); // OSC 1 LEVEL
     processor->setParameter (862 + 74, 0.5f);
-    synthIn->clearSent();
+    EXPECT_FALSE (flushSent().empty());
     takeWords();
 
     processor->setParameter (9, 100.0f / 127.0f);
@@ -272,13 +317,13 @@ TEST_F (HostParameters, AnUnchangedValueSendsNothing)
     processor->setParameter (0, (float) engine().currentBank / 15.0f);
     processor->setParameter (1, (float) engine().currentProgram / 15.0f);
     EXPECT_TRUE (takeWords().empty());
-    EXPECT_EQ (synthIn->getNumSent(), 0u);
+    EXPECT_TRUE (flushSent().empty());
 
     // Play, record and volume push their word every time, and send no MIDI.
     for (int h : { 4, 5, 2 })
         processor->setParameter (h, processor->getParameter (h));
     EXPECT_EQ (takeWords(), (std::vector<juce::uint32> { 0x100003EA, 0x100003EB, 0x100003EC }));
-    EXPECT_EQ (synthIn->getNumSent(), 0u);
+    EXPECT_TRUE (flushSent().empty());
 }
 
 TEST_F (HostParameters, BankAndProgramSelectStoredPrograms)
@@ -463,11 +508,11 @@ TEST_F (HostParameters, SpecialsAndPerformanceParametersEndTheirGestureAtOnce)
 
 TEST_F (HostParameters, ReportedPerformanceValuesAreNotEchoedToTheSynthesizer)
 {
-    synthIn->clearSent();
+    flushSent();
     processor->ParValueChanged (1118, 16383);
     processor->ParValueChanged (862 + 74, 20);
     processor->ParValueChanged (Cable_Listener::hostIndexId (990 + 12), 90);
-    EXPECT_EQ (synthIn->getNumSent(), 0u);
+    EXPECT_TRUE (flushSent().empty());
     EXPECT_EQ (processor->controllerValues[990 + 12].load(), 90);
 }
 
