@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -117,15 +118,22 @@ protected:
     std::vector<Bytes> flushSent()
     {
         const Bytes marker { 0xBF, 119, 0x55 };
-        const size_t before = synthIn->getNumSent();
         engine().portControl->Send_CC (16, 119, 0x55);
-        EXPECT_TRUE (synthIn->waitForSent (before + 1));
 
-        auto all = sent();
-        synthIn->clearSent();
-        if (! all.empty() && all.back() == marker)
-            all.pop_back();
-        return all;
+        for (int attempt = 0; attempt < 500; ++attempt)
+        {
+            const auto all = sent();
+            const auto found = std::find (all.begin(), all.end(), marker);
+            if (found != all.end())
+            {
+                synthIn->clearSent();
+                return { all.begin(), found };
+            }
+            synthIn->waitForSent (all.size() + 1, 10);
+        }
+
+        ADD_FAILURE() << "the marker never left";
+        return {};
     }
 
     VirtualMidiBackend backend;
