@@ -1,5 +1,7 @@
 #include "plugin/PluginProcessor.h"
 
+#include "plugin/PluginEditor.h"
+
 namespace
 {
 EngineOptions optionsFor (BuildVariant variant)
@@ -115,5 +117,5 @@ void VemoraAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* VemoraAudioProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new VemoraAudioProcessorEditor (*this);
 }

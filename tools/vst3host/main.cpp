@@ -1,8 +1,7 @@
 // Loads a VST3 bundle through JUCE's VST3 hosting and checks what a host sees of it.
 // Exit code 0 when every requested check passes.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "HostSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,35 +9,17 @@
 #include <iostream>
 #include <map>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 int failures = 0;
 
-// Two copies of JUCE (ours and the plug-in's) install and remove X error handlers in turn,
-// which can leave Xlib's default one, which exits on the harmless errors of a display
-// without a window manager. A host keeps its own.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
 
 void check (bool ok, const juce::String& what)
 {
     std::cout << (ok ? "ok    " : "FAIL  ") << what << std::endl;
     if (! ok)
         ++failures;
-}
-
-void pump (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-        juce::Thread::sleep (5);
-    }
 }
 
 // Grabs a rectangle of the X screen (the plug-in draws into its own child window, which
@@ -110,13 +91,13 @@ Options parse (int argc, char** argv)
 int run (const Options& o)
 {
     juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle).getFullPathName());
-    check (types.size() == 1, "bundle holds one plug-in (" + juce::String (types.size()) + ")");
-    if (types.isEmpty())
+    int numTypes = 0;
+    const auto described = hostsupport::describe (format, o.bundle, &numTypes);
+    check (numTypes == 1, "bundle holds one plug-in (" + juce::String (numTypes) + ")");
+    if (described == nullptr)
         return 1;
 
-    const auto& desc = *types[0];
+    const auto& desc = *described;
     std::cout << "plug-in: " << desc.name << " | category: " << desc.category
               << " | instrument: " << (int) desc.isInstrument << std::endl;
 
@@ -210,19 +191,13 @@ int run (const Options& o)
         check (editor != nullptr, "editor created");
         if (editor != nullptr)
         {
-            XSetErrorHandler (ignoreXError);
-            juce::DocumentWindow window ("host", juce::Colours::black, 0, true);
-            window.setUsingNativeTitleBar (false);
-            window.setTitleBarHeight (0);
-            window.setTopLeftPosition (0, 0);
-            window.setVisible (true);
-            window.setContentNonOwned (editor.get(), true);
+            auto window = std::make_unique<hostsupport::EditorWindow> (*editor);
             const auto openMs = juce::Time::getMillisecondCounterHiRes() - e0;
             std::cout << "editor open: " << juce::String (openMs, 2) << " ms, size "
                       << editor->getWidth() << " x " << editor->getHeight() << std::endl;
             check (editor->getWidth() > 0 && editor->getHeight() > 0, "editor has a size");
 
-            pump (1500);
+            hostsupport::pump (1500);
 
             if (o.screenshot.isNotEmpty())
             {
@@ -235,9 +210,9 @@ int run (const Options& o)
                        "screenshot written to " + file.getFullPathName());
             }
 
-            window.clearContentComponent();
+            window.reset();
             editor.reset();
-            pump (200);
+            hostsupport::pump (200);
         }
     }
 
