@@ -191,6 +191,10 @@ void MidiCntrState::open_Device (bool isInput, int index)
 {
     if (portControl != nullptr)
         portControl->open_Device (isInput, index, this);
+
+    // Whatever is on the new output has not seen our last NRPN selection.
+    if (! isInput)
+        resetNrpnRunningStatus();
 }
 
 //==============================================================================

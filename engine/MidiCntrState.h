@@ -8,6 +8,7 @@
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqPolyClass_Listener.h"
 
+#include <functional>
 #include <memory>
 
 class Bank_Program;
@@ -79,6 +80,19 @@ public:
     bool PlayNoteON (int key);
     void Set_Note_On (int offset);
     bool KeyStateChanged (bool isKeyDown);
+
+    //==============================================================================
+    // Protocol helpers: queue drains, listener registration, test seams
+    void addStateListener (stateListener* listener);    // under engineLock, once only
+    void removeStateListener (stateListener* listener); // no call reaches it once this returns
+    juce::Array<juce::uint32> takeGuiEvents();          // takes every waiting word, oldest first
+    void takeParamChanges (juce::Array<int>& ids, juce::Array<int>& values); // every waiting pair
+    void resetNrpnRunningStatus();                      // the next Send_PARAM sends all four controllers
+    void setKeyboardPlay (bool on);                     // settings byte 220; off releases held key notes
+    void releaseKeyboardNotes();
+
+    std::function<juce::uint32()> millisecondCounter;   // stamps the host note buffer; the system counter when empty
+    std::function<bool (int keyCode)> isKeyDown;        // computer-keyboard release check; the real keyboard when empty
 
     // Bank names
     static juce::String BankName (int bank, bool longForm, bool capitals);
@@ -177,6 +191,22 @@ private:
     void reopenSavedPorts();
     void reopenSavedPort (bool isInput, const juce::String& savedName);
     void setUpLatencyBlock();
+
+    // Protocol internals
+    void setEditBuffer (const juce::uint8* image, int numBytes);              // caller holds engineLock
+    void loadEditBufferFromSlot (const Bank_Program& bank, int slot);        // caller holds engineLock
+    void sendProgramDump (int bank, int program, const juce::uint8* image); // bank < 0: edit-buffer dump
+    void dispatchSysex (const juce::uint8* data, int size);
+    void decodeNrpn (int dataLsb);
+    void addHostNote (const juce::MidiMessage& message);
+    juce::uint8 settingsByte (int offset) const;
+    void setSettingsByte (int offset, juce::uint8 value);
+
+    static constexpr int maxGuiWordsWhileClosed = 2048;
+    juce::CriticalSection nrpnOutputLock;      // Send_PARAM's running memory and its sends
+    juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
+    int lastNrpnChannel = -1;                  // midiChannel the running memory belongs to
+    int keyStruckNote[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }; // per key Z..M
 
     juce::File settingsFolder;
     juce::String hostApplicationPath;
