@@ -53,6 +53,10 @@ MidiCntrState::MidiCntrState (EngineOptions options)
         seqHub.engineListeners.addIfNotAlreadyThere (this);
     }
 
+    // Room for what the audio thread pushes and sends, so that it never allocates.
+    guiEventQueue.ensureStorageAllocated (guiQueueRoom);
+    programScratch.ensureSize (16);
+
     globalsBlock.setSize (100, true);
     settingsRecord.setSize ((size_t) settingsRecordSize, true);
 

@@ -203,8 +203,10 @@ private:
     void setSettingsByte (int offset, juce::uint8 value);
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
+    static constexpr int guiQueueRoom = 1024;  // words the GUI queue holds before it must grow
     juce::CriticalSection nrpnOutputLock;      // Send_PARAM's running memory and its sends
     juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
+    juce::MidiBuffer programScratch;           // PROGRAM_MESSAGE's program change, built under engineLock
     int lastNrpnChannel = -1;                  // midiChannel the running memory belongs to
     int keyStruckNote[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }; // per key Z..M
 

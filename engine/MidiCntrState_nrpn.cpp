@@ -149,10 +149,12 @@ void MidiCntrState::PROGRAM_MESSAGE (int bank, int program, bool tellHost, bool,
 
     portControl->Send_CC (midiChannel, 32, bank);
 
-    juce::MidiBuffer buffer;
+    // A kept buffer: the audio block selects programs for the host and must not allocate.
+    const juce::ScopedLock sl (engineLock);
+    programScratch.clear();
     const juce::uint8 change[] = { statusFor (0xC0, midiChannel), (juce::uint8) (program & 0x7F) };
-    buffer.addEvent (change, 2, 0);
-    portControl->SEND_MIDI (buffer);
+    programScratch.addEvent (change, 2, 0);
+    portControl->SEND_MIDI (programScratch);
 }
 
 void MidiCntrState::Send_NoteOn_Message (int channel, int note, int velocity, bool, bool)

@@ -80,7 +80,10 @@ void MidiCntrState::removeStateListener (stateListener* listener)
 
 juce::Array<juce::uint32> MidiCntrState::takeGuiEvents()
 {
+    // The queue gets fresh room in exchange, allocated here before the lock, so that the audio
+    // thread's pushes after a drain need none.
     juce::Array<juce::uint32> words;
+    words.ensureStorageAllocated (guiQueueRoom);
     const juce::ScopedLock sl (engineLock);
     words.swapWith (guiEventQueue);
     return words;

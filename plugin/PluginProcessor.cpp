@@ -112,8 +112,6 @@ const juce::String VemoraAudioProcessor::getOutputChannelName (int channelIndex)
 bool VemoraAudioProcessor::isInputChannelStereoPair (int) const { return true; }
 bool VemoraAudioProcessor::isOutputChannelStereoPair (int) const { return true; }
 
-void VemoraAudioProcessor::prepareToPlay (double, int) { setLatencySamples (0); }
-void VemoraAudioProcessor::releaseResources() {}
 
 juce::AudioProcessorEditor* VemoraAudioProcessor::createEditor()
 {

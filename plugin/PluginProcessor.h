@@ -128,7 +128,7 @@ public:
     void set_PAR_Sequen();
 
     //==============================================================================
-    juce::AudioPlayHead::CurrentPositionInfo playheadCopy; // the host position of the previous block
+    juce::AudioPlayHead::CurrentPositionInfo playheadCopy; // the host position of the last block
     MidiCntrState engine;
     juce::Array<int> controlIndex;                         // descriptor -> position in its front-panel section
     std::vector<juce::uint8> gestureOpen;                  // per host index: a host gesture is open
@@ -143,6 +143,20 @@ public:
     juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
 
 private:
+    // The audio block's steps.
+    void trackSampleRate (int numSamples);
+    void copyPlayhead();
+    void generateClock (int numSamples);
+    void handleHostMidi (const juce::MidiBuffer& hostMidi, int numSamples);
+    void interpretHostMessage (const juce::uint8* data, int numBytes);
+    void placeSynthNotes (juce::MidiBuffer& hostMidi, int numSamples);
+    void sendToSynth (int delayMs);
+
+    // What goes to the synthesizer from one block (clock and the host's MIDI), sent in one piece,
+    // and the latest time at which something sent from the audio block is due.
+    juce::MidiBuffer synthBuffer, synthScratch;
+    double lastSynthDueMs = 0.0;
+
     void writeHostMaps();
     void closeOpenGestures();
 

@@ -1,7 +1,313 @@
 #include "plugin/PluginProcessor.h"
 
-void VemoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+#include "engine/GuiEvent.h"
+#include "engine/MIDI_PORTS_Control.h"
+#include "plugin/SendDelay.h"
+
+#include <cmath>
+
+// The audio block processes no audio. It bridges MIDI: clock for the synthesizer from the host
+// transport, the host's MIDI to the synthesizer and to the editor, and the synthesizer's notes
+// back to the host. It runs on the audio thread: nothing here allocates once prepareToPlay has
+// sized the buffers or touches a file, and the only waits are for the engine lock, the clock
+// lock (which nothing else takes) and the port control's brief send lock.
+
+namespace
 {
+// Room for a block's clock plus a few hundred forwarded events.
+constexpr int synthBufferBytes = 8192;
+
+// The most by which a block can reach back before the end of the one sent before it: the
+// longest send delay plus a long block.
+constexpr double maxOvertakeMs = SendDelay::maxUserDelayMs + 1000.0;
+
+bool isUsableRate (double rate) noexcept { return std::isfinite (rate) && rate >= 1.0; }
+
+// Program changes and the bank select and NRPN controllers stay back: the engine sends the
+// program selection itself, and the NRPN controllers would upset its running parameter memory.
+bool isHeldBack (const juce::uint8* data, int numBytes) noexcept
+{
+    const int kind = data[0] & 0xF0;
+    if (data[0] < 0xF0 && kind == 0xC0)
+        return true;
+
+    if (data[0] < 0xF0 && kind == 0xB0 && numBytes >= 2)
+    {
+        const int controller = data[1];
+        return controller == 6 || controller == 32 || controller == 38 || controller == 98 || controller == 99;
+    }
+
+    return false;
+}
+} // namespace
+
+void VemoraAudioProcessor::prepareToPlay (double rate, int maxBlockSize)
+{
+    if (isUsableRate (rate))
+    {
+        engine.sampleRate = std::trunc (rate);
+        engine.sampleRateClass = SendDelay::sampleRateClass (rate);
+    }
+
+    engine.blockSize = maxBlockSize;
+    setLatencySamples (0);
+
+    synthBuffer.ensureSize (synthBufferBytes);
+    synthScratch.ensureSize (synthBufferBytes);
+
+    releaseResources();
+}
+
+void VemoraAudioProcessor::releaseResources()
+{
+    if (midiClock)
+        midiClock->tickEnabled = engine.clockSwitch;
+
+    const juce::ScopedLock sl (engine.engineLock);
+    engine.hostNoteBuffer.clear();
+}
+
+void VemoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi)
+{
+    const int numSamples = buffer.getNumSamples();
+
+    if (buildVariant == BuildVariant::Instrument)
+    {
+        trackSampleRate (numSamples);
+
+        // The clock of a block is made from where the host says this block starts, so that a
+        // host changing its block size neither drops nor doubles clocks.
+        copyPlayhead();
+        generateClock (numSamples);
+
+        {
+            const juce::ScopedLock sl (engine.engineLock);
+            const int delayMs = SendDelay::delayMs (engine.latencyMode, engine.sampleRateClass, engine.latencyValues);
+            handleHostMidi (midi, numSamples);
+            midi.clear();
+            placeSynthNotes (midi, numSamples);
+            sendToSynth (delayMs);
+        }
+    }
+    else
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        midi.clear();
+        placeSynthNotes (midi, numSamples);
+    }
+
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
-        buffer.clear (ch, 0, buffer.getNumSamples());
+        buffer.clear (ch, 0, numSamples);
+}
+
+void VemoraAudioProcessor::trackSampleRate (int numSamples)
+{
+    const double rate = getSampleRate();
+    if (isUsableRate (rate) && std::trunc (rate) != engine.sampleRate)
+    {
+        engine.sampleRate = std::trunc (rate);
+        engine.sampleRateClass = SendDelay::sampleRateClass (rate);
+    }
+
+    engine.blockSize = numSamples;
+}
+
+void VemoraAudioProcessor::copyPlayhead()
+{
+    playheadCopy.resetToDefault();
+
+    auto* head = getPlayHead();
+    if (head == nullptr)
+        return;
+
+    const auto position = head->getPosition();
+    if (! position.hasValue())
+        return;
+
+    auto& copy = playheadCopy;
+    if (const auto bpm = position->getBpm())
+        copy.bpm = *bpm;
+    if (const auto signature = position->getTimeSignature())
+    {
+        copy.timeSigNumerator = signature->numerator;
+        copy.timeSigDenominator = signature->denominator;
+    }
+    if (const auto samples = position->getTimeInSamples())
+        copy.timeInSamples = *samples;
+    if (const auto seconds = position->getTimeInSeconds())
+        copy.timeInSeconds = *seconds;
+    if (const auto origin = position->getEditOriginTime())
+        copy.editOriginTime = *origin;
+    if (const auto ppq = position->getPpqPosition())
+        copy.ppqPosition = *ppq;
+    if (const auto barStart = position->getPpqPositionOfLastBarStart())
+        copy.ppqPositionOfLastBarStart = *barStart;
+    if (const auto frameRate = position->getFrameRate())
+        copy.frameRate = *frameRate;
+    if (const auto loop = position->getLoopPoints())
+    {
+        copy.ppqLoopStart = loop->ppqStart;
+        copy.ppqLoopEnd = loop->ppqEnd;
+    }
+    copy.isPlaying = position->getIsPlaying();
+    copy.isRecording = position->getIsRecording();
+    copy.isLooping = position->getIsLooping();
+}
+
+void VemoraAudioProcessor::generateClock (int numSamples)
+{
+    auto* ports = engine.portControl.get();
+    if (! midiClock || ports == nullptr || ! ports->outOpen)
+        return;
+
+    const juce::ScopedLock sl (clockLock);
+    midiClock->generate (playheadCopy, engine.sampleRate, numSamples, clockBuffer);
+
+    // With the switch off the clock keeps its state and what it made is dropped.
+    if (engine.clockSwitch)
+        synthBuffer.addEvents (clockBuffer, 0, -1, 0);
+
+    clockBuffer.clear();
+}
+
+void VemoraAudioProcessor::handleHostMidi (const juce::MidiBuffer& hostMidi, int numSamples)
+{
+    auto* ports = engine.portControl.get();
+    const bool forward = engine.hostToPortThru && ports != nullptr && ports->outOpen;
+    const int lastSample = juce::jmax (0, numSamples - 1);
+
+    for (const auto meta : hostMidi)
+    {
+        if (meta.numBytes < 1)
+            continue;
+
+        if (forward && ! isHeldBack (meta.data, meta.numBytes))
+            synthBuffer.addEvent (meta.data, meta.numBytes, juce::jlimit (0, lastSample, meta.samplePosition));
+
+        interpretHostMessage (meta.data, meta.numBytes);
+    }
+}
+
+void VemoraAudioProcessor::interpretHostMessage (const juce::uint8* data, int numBytes)
+{
+    const int status = data[0];
+    if (status >= 0xF0)
+        return;
+
+    const int kind = status & 0xF0;
+    const int channel = (status & 0x0F) + 1;
+    const int data1 = numBytes > 1 ? data[1] & 0x7F : 0;
+    const int data2 = numBytes > 2 ? data[2] & 0x7F : 0;
+
+    switch (kind)
+    {
+        case 0x90:
+            if (data2 > 0)
+            {
+                engine.Update_GUI (GuiEvent::noteOnEcho (channel, data1, data2));
+                break;
+            }
+            [[fallthrough]];
+
+        case 0x80:
+            engine.Internal_NoteOff (channel, data1);
+            break;
+
+        case 0xC0:
+            // Only the 16 programs of a synth bank can be selected.
+            if (data1 < MidiCntrState::programsPerBank && data1 != engine.currentProgram)
+            {
+                engine.currentProgram = data1;
+                engine.PROGRAM_MESSAGE (engine.currentBank, data1, false);
+            }
+            break;
+
+        case 0xB0:
+            if (data1 == 32)
+            {
+                // Only the 32 synth banks can be selected.
+                if (data2 < MidiCntrState::numSynthBanks && data2 != engine.currentBank)
+                {
+                    engine.currentBank = data2;
+                    engine.PROGRAM_MESSAGE (data2, engine.currentProgram, false);
+                }
+            }
+            else if (data1 != 0)
+            {
+                engine.Internal_ControlChange (channel, data1, data2);
+            }
+            break;
+
+        case 0xE0:
+            engine.Receive_MIDI_PITCHWHEEL ((unsigned char) channel, (data1 | (data2 << 7)) >> 7);
+            break;
+
+        default:
+            break;
+    }
+}
+
+void VemoraAudioProcessor::placeSynthNotes (juce::MidiBuffer& hostMidi, int numSamples)
+{
+    auto& notes = engine.hostNoteBuffer;
+    if (notes.isEmpty())
+        return;
+
+    // Event times are millisecond-counter values, at most a few hundred apart. They are taken
+    // relative to the first as signed 32-bit differences, so that neither the counter's
+    // wrap-around nor its crossing into negative times in the buffer's time field mixes them up.
+    const auto reference = (juce::uint32) notes.getFirstEventTime();
+    const auto offsetOf = [reference] (int time) { return (double) (juce::int32) ((juce::uint32) time - reference); };
+
+    double earliest = 0.0, latest = 0.0;
+    for (const auto meta : notes)
+    {
+        earliest = juce::jmin (earliest, offsetOf (meta.samplePosition));
+        latest = juce::jmax (latest, offsetOf (meta.samplePosition));
+    }
+
+    const double samplesPerMs = numSamples / (latest - earliest + 1.0);
+
+    for (const auto meta : notes)
+    {
+        const double at = std::nearbyint ((offsetOf (meta.samplePosition) - earliest) * samplesPerMs);
+        const int position = numSamples > 0 ? (int) juce::jlimit (0.0, (double) (numSamples - 1), at) : 0;
+        hostMidi.addEvent (meta.data, meta.numBytes, position);
+    }
+
+    notes.clear();
+}
+
+void VemoraAudioProcessor::sendToSynth (int delayMs)
+{
+    auto* ports = engine.portControl.get();
+    if (synthBuffer.isEmpty() || ports == nullptr)
+    {
+        synthBuffer.clear();
+        return;
+    }
+
+    auto& clock = ports->getBackend();
+    const double rate = isUsableRate (engine.sampleRate) ? engine.sampleRate : 1000.0;
+    const double msPerSample = 1000.0 / rate;
+
+    // Every event leaves at the same delay plus its place in the block. A host that runs blocks
+    // faster than real time (or a shorter delay just chosen) could still get the start of this
+    // block out before the end of the last one; the block is then moved later as a whole, so
+    // nothing overtakes what was sent before. A gap beyond any delay means the clock was reset.
+    const double firstDue = clock.getMillisecondCounterHiRes() + delayMs + synthBuffer.getFirstEventTime() * msPerSample;
+    if (firstDue < lastSynthDueMs && lastSynthDueMs - firstDue < maxOvertakeMs)
+    {
+        const int shift = (int) std::ceil ((lastSynthDueMs - firstDue) / msPerSample);
+        synthScratch.clear();
+        synthScratch.addEvents (synthBuffer, 0, -1, shift);
+        synthBuffer.swapWith (synthScratch);
+    }
+
+    ports->Send_BUFFER_AFTER (synthBuffer, delayMs, rate);
+
+    // The port control read its clock between the two reads here: this is the latest the last
+    // event can be due.
+    lastSynthDueMs = clock.getMillisecondCounterHiRes() + delayMs + synthBuffer.getLastEventTime() * msPerSample;
+    synthBuffer.clear();
 }
