@@ -116,14 +116,8 @@ void MainComp::Update_GUI_asyn()
 
 void MainComp::handleAsyncUpdate()
 {
-    juce::Array<juce::uint32> words;
-    {
-        auto& eng = engine();
-        const juce::ScopedLock sl (eng.engineLock);
-        words.swapWith (eng.guiEventQueue);
-    }
-
-    for (auto word : words)
+    // The engine's take leaves the queue room, so the audio thread's next pushes need none.
+    for (auto word : engine().takeGuiEvents())
         handleGuiWord (word);
 }
 
