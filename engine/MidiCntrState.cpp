@@ -157,7 +157,8 @@ void MidiCntrState::writeBankCache()
         for (int b = 0; b < numSynthBanks && b < synthBanks.size(); ++b)
         {
             const auto& data = synthBanks.getUnchecked (b)->programData;
-            std::memcpy (out + markerSize + b * bankBytes, data.begin(), (size_t) juce::jmin (data.size(), bankBytes));
+            if (const int n = juce::jmin (data.size(), bankBytes); n > 0)
+                std::memcpy (out + markerSize + b * bankBytes, data.begin(), (size_t) n);
         }
     }
     std::memcpy (out + bankCacheSizeWithoutEndMarker, endMarker, markerSize);

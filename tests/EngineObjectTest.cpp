@@ -1,6 +1,8 @@
 #include "engine/Bank_Program.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "tests/support/EngineTestSupport.h"
+#include "tests/support/SimulatedRide5.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -200,6 +202,7 @@ TEST_F (EngineObject, CacheIsWrittenWithSixteenSlotsPerBank)
         engine->synthBanks[0]->programData.removeRange (4096, 65536); // one program left
         for (int i = 0; i < 4096; ++i)
             engine->synthBanks[1]->programData.add (7); // seventeen programs
+        engine->synthBanks[2]->programData.clear();   // none
     }
 
     const auto file = readBytes (EngineTestBed::bankCacheFile());
@@ -209,7 +212,8 @@ TEST_F (EngineObject, CacheIsWrittenWithSixteenSlotsPerBank)
     std::fill (expected0.begin() + 4096, expected0.end(), 0);
     EXPECT_EQ (cacheBank (file, 0), expected0);
     EXPECT_EQ (cacheBank (file, 1), factoryBank (1));
-    EXPECT_EQ (cacheBank (file, 2), factoryBank (2)); // later banks stay in place
+    EXPECT_EQ (cacheBank (file, 2), Bytes (bankBytes, 0));
+    EXPECT_EQ (cacheBank (file, 3), factoryBank (3)); // later banks stay in place
 }
 
 TEST_F (EngineObject, CacheSizeTable)
@@ -421,48 +425,74 @@ TEST_F (EngineObject, MakeBackGround)
     EXPECT_EQ (engine->background.getBounds(), juce::Rectangle<int> (10, 20));
 }
 
+namespace
+{
+// Called on the MIDI input thread for every word a received dump pushes. Once the engine has
+// started writing its files on destruction, no more MIDI may reach it.
+class LateCallWatcher : public stateListener
+{
+public:
+    explicit LateCallWatcher (juce::File fileWrittenOnDestruction) : watched (std::move (fileWrittenOnDestruction)) {}
+
+    void Update_GUI_asyn() override
+    {
+        ++calls;
+        if (watched.exists())
+            lateCalls++;
+    }
+
+    const juce::File watched;
+    std::atomic<int> calls { 0 }, lateCalls { 0 };
+};
+} // namespace
+
 TEST_F (EngineObject, DestroyingWhileTheSynthesizerSendsDumpsIsClean)
 {
-    auto input = bed.backend.addInputDevice ("Ride 5 In");
-    bed.backend.addOutputDevice ("Ride 5 Out");
-    writeBytes (EngineTestBed::portsFile(), portsFileBytes ("Ride 5 In", "Ride 5 Out", "NONE", "0"));
-
-    // Program dumps for every slot, as a bank receive brings them.
-    std::vector<Bytes> dumps;
-    for (int p = 0; p < 16; ++p)
-    {
-        Bytes dump { 0xF0, 0x01, 0x35, 0x02, 3, (juce::uint8) p };
-        for (int i = 0; i < 4688; ++i)
-            dump.push_back ((juce::uint8) ((i * 13 + p) & 0x7F));
-        dump.push_back (0xF7);
-        dumps.push_back (dump);
-    }
+    SimulatedRide5 synth (bed.backend);
+    writeBytes (EngineTestBed::portsFile(), portsFileBytes ("Ride 5", "Ride 5", "NONE", "0"));
+    LateCallWatcher watcher (EngineTestBed::bankCacheFile());
 
     for (int round = 0; round < 5; ++round)
     {
         SCOPED_TRACE (round);
         auto engine = bed.makeEngine();
         ASSERT_TRUE (engine->portControl->inOpen.load()) << engine->portNames.joinIntoString ("|");
-        engine->bankReceiveOn = true;
+        ASSERT_TRUE (engine->portControl->outOpen.load());
+        EngineTestBed::bankCacheFile().deleteFile();
+        {
+            const juce::ScopedLock sl (engine->engineLock);
+            engine->stateListeners.add (&watcher);
+        }
+
+        // A receive of all banks, and on top of it a stream of dumps the synthesizer sends by itself.
         engine->transferRunning = true;
         engine->transferMode = 7;
+        engine->bankReceiveOn = true;
+        engine->Dump_Request (5, 0, 0);
 
         std::atomic<bool> stop { false };
-        std::thread synth ([&] {
-            for (size_t i = 0; ! stop; ++i)
+        std::atomic<int> delivered { 0 }; // dumps the engine's input callback has been handed
+        std::thread sender ([&] {
+            for (int i = 0; ! stop; ++i)
             {
-                const auto& dump = dumps[i % dumps.size()];
-                input->sendBytes (dump.data(), (int) dump.size());
-                if (i % 8 == 7)
-                    input->waitUntilDelivered (1000);
+                const auto dump = synth.programDump (i / 16 % 32, i % 16);
+                synth.input().sendBytes (dump.data(), (int) dump.size());
+                if (i % 4 == 3 && synth.input().waitUntilDelivered (1000))
+                    delivered = i + 1;
             }
         });
 
-        juce::Thread::sleep (5 + 7 * round);
+        const auto deadline = juce::Time::getMillisecondCounter() + 5000;
+        while (delivered < 4 * (round + 1) && juce::Time::getMillisecondCounter() < deadline)
+            juce::Thread::sleep (1);
+        EXPECT_GE (delivered.load(), 4 * (round + 1));
+
         engine.reset(); // the input is closed before the banks go
-        EXPECT_EQ (input->getNumStartedPorts(), 0);
+        EXPECT_EQ (synth.input().getNumStartedPorts(), 0);
         stop = true;
-        synth.join();
+        sender.join();
         EXPECT_EQ (readBytes (EngineTestBed::bankCacheFile()).size(), cacheSize);
     }
+
+    EXPECT_EQ (watcher.lateCalls.load(), 0);
 }
