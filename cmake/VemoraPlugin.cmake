@@ -2,7 +2,9 @@
 # the shared code (vemora_core + vemora_juce).
 #
 # vemora_add_vst3(<target> NAME <name> DESCRIPTION <text> PLUGIN_CODE <4 chars>
-#                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...>)
+#                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...> [STANDALONE_CODE])
+# STANDALONE_CODE: the sources are the whole plug-in (no vemora_core), as for the
+# reference plug-in the host benchmark compares against.
 
 set(VEMORA_MANUFACTURER "Vemora")
 set(VEMORA_MANUFACTURER_CODE "Ylra")
@@ -13,13 +15,20 @@ function(vemora_char_literal text out)
 endfunction()
 
 function(vemora_add_vst3 target)
-    cmake_parse_arguments(ARG "" "NAME;DESCRIPTION;PLUGIN_CODE;CATEGORY;IS_SYNTH" "SOURCES" ${ARGN})
+    cmake_parse_arguments(ARG "STANDALONE_CODE" "NAME;DESCRIPTION;PLUGIN_CODE;CATEGORY;IS_SYNTH;OUTPUT_DIR" "SOURCES" ${ARGN})
     set(client "/usr/share/juce/modules/juce_audio_plugin_client")
     add_library(${target} MODULE
         ${ARG_SOURCES}
         "${client}/juce_audio_plugin_client_VST3.cpp"
         "${client}/juce_audio_plugin_client_utils.cpp")
-    target_link_libraries(${target} PRIVATE vemora_core vemora_juce)
+    if(ARG_STANDALONE_CODE)
+        target_link_libraries(${target} PRIVATE vemora_juce)
+    else()
+        target_link_libraries(${target} PRIVATE vemora_core vemora_juce)
+    endif()
+    if(NOT ARG_OUTPUT_DIR)
+        set(ARG_OUTPUT_DIR "${CMAKE_BINARY_DIR}/VST3")
+    endif()
     vemora_char_literal("${VEMORA_MANUFACTURER_CODE}" manufacturer_code)
     vemora_char_literal("${ARG_PLUGIN_CODE}" plugin_code)
     set(v "${PROJECT_VERSION}")
@@ -52,9 +61,9 @@ function(vemora_add_vst3 target)
         SUFFIX ".so"
         CXX_VISIBILITY_PRESET hidden
         VISIBILITY_INLINES_HIDDEN ON
-        LIBRARY_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}/VST3/${target}.vst3/Contents/x86_64-linux")
+        LIBRARY_OUTPUT_DIRECTORY "${ARG_OUTPUT_DIR}/${target}.vst3/Contents/x86_64-linux")
     target_link_options(${target} PRIVATE -Wl,--no-undefined)
-    if(VEMORA_INSTALL_USER_VST3)
+    if(VEMORA_INSTALL_USER_VST3 AND NOT ARG_STANDALONE_CODE)
         add_custom_command(TARGET ${target} POST_BUILD
             COMMAND ${CMAKE_COMMAND} -E make_directory "$ENV{HOME}/.vst3"
             COMMAND ${CMAKE_COMMAND} -E rm -rf "$ENV{HOME}/.vst3/${target}.vst3"

@@ -1,35 +1,167 @@
 #pragma once
 
+#include "engine/EngineOptions.h"
+#include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
 #include "plugin/BuildVariant.h"
+#include "plugin/Cable_Listener.h"
+#include "plugin/Qv_MidiClock.h"
+#include "sequencer/SeqPolyChange_Listener.h"
 
-// Placeholder processor: stereo in/out buses that pass audio through unchanged.
-class VemoraAudioProcessor : public juce::AudioProcessor
+#include <array>
+#include <atomic>
+#include <optional>
+#include <vector>
+
+// The plug-in's processor: owns the engine, the parameter descriptor table, the host maps,
+// the controller values and the bookkeeping of host change gestures.
+class VemoraAudioProcessor : public juce::AudioProcessor,
+                             public juce::ChangeListener,
+                             public juce::ChangeBroadcaster,
+                             public juce::Timer,
+                             public SeqPolyChange_Listener,
+                             public Cable_Listener
 {
 public:
+    static constexpr int numDescriptorSlots = 1200;
+    static constexpr int numMapEntries = 2000;
+    static constexpr int numHostParameters = 1120;
+    static constexpr int numDescriptorHostIndexes = 862; // host indexes 0-861 name descriptors
+    static constexpr int numControllerValues = 5000;
+    static constexpr int numPrograms = 128;
+    static constexpr int lastSequencerDescriptor = 952;    // descriptors 0-952 are program bytes
+    static constexpr juce::uint16 noHostIndex = 0xFFFF;    // parameterToHost of a descriptor the host never sees
+    static constexpr int gestureTimeoutMs = 200;
+
+    // Descriptor indexes of the five values that are no program bytes.
+    static constexpr int specialBank = 1000;
+    static constexpr int specialProgram = 1001;
+    static constexpr int specialSeqPlay = 1002;
+    static constexpr int specialSeqRecord = 1003;
+    static constexpr int specialVolume = 1004;
+
+    // Host indexes of the performance parameters.
+    static constexpr int hostFirstController = 862;
+    static constexpr int hostFirstAftertouch = 990;
+    static constexpr int hostPitchBend = 1118;
+    static constexpr int hostChannelPressure = 1119;
+
+    // The parameter descriptor table, indexed by descriptor index. Slots that no filler writes
+    // keep empty names and zero numbers.
+    struct PARV_TYPE
+    {
+        juce::String shortName[numDescriptorSlots];
+        juce::String longName[numDescriptorSlots];
+        int panelId[numDescriptorSlots] {};
+        int groupId[numDescriptorSlots] {};
+        int minValue[numDescriptorSlots] {};
+        float maxValue[numDescriptorSlots] {};
+        int x[numDescriptorSlots] {};
+        int y[numDescriptorSlots] {};
+        int width[numDescriptorSlots] {};
+        int height[numDescriptorSlots] {};
+        int controlStyle[numDescriptorSlots] {};
+        int captionType[numDescriptorSlots] {};
+    };
+
     explicit VemoraAudioProcessor (BuildVariant variant);
+    explicit VemoraAudioProcessor (const EngineOptions& engineOptions); // the variant comes with the options
     ~VemoraAudioProcessor() override;
 
     BuildVariant getBuildVariant() const noexcept { return buildVariant; }
 
+    //==============================================================================
     const juce::String getName() const override;
     void prepareToPlay (double sampleRate, int samplesPerBlock) override;
     void releaseResources() override;
     void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override;
-    double getTailLengthSeconds() const override { return 0.0; }
-    bool acceptsMidi() const override { return true; }
-    bool producesMidi() const override { return true; }
+    using juce::AudioProcessor::processBlock;
+    double getTailLengthSeconds() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
     juce::AudioProcessorEditor* createEditor() override;
-    bool hasEditor() const override { return true; }
-    int getNumPrograms() override { return 1; }
-    int getCurrentProgram() override { return 0; }
-    void setCurrentProgram (int) override {}
-    const juce::String getProgramName (int) override { return {}; }
-    void changeProgramName (int, const juce::String&) override {}
-    void getStateInformation (juce::MemoryBlock&) override {}
-    void setStateInformation (const void*, int) override {}
+    bool hasEditor() const override;
+
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int index) override;
+    const juce::String getProgramName (int index) override;
+    void changeProgramName (int index, const juce::String& newName) override;
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+
+    int getNumParameters() override;
+    const juce::String getParameterName (int index) override;
+    using juce::AudioProcessor::getParameterName;
+    float getParameter (int index) override;
+    const juce::String getParameterText (int index) override;
+    using juce::AudioProcessor::getParameterText;
+    void setParameter (int index, float value) override;
+
+    const juce::String getInputChannelName (int channelIndex) const override;
+    const juce::String getOutputChannelName (int channelIndex) const override;
+    bool isInputChannelStereoPair (int index) const override;
+    bool isOutputChannelStereoPair (int index) const override;
+    bool silenceInProducesSilenceOut() const override;
+
+    //==============================================================================
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    void ParValueChanged (int parIndex, int value) override;
+    void moonChangedMessage() override;
+    void SEQUENCER_CHANGE (int parIndex, int value, bool notifyHost, bool updateGui) override;
+    void timerCallback() override;
+
+    // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
+    void HOST_PARAMETER_CHANGE (int parIndex, int value);
+
+    // State chunks: a header text, then program images; also the preset files.
+    static juce::String Header_Patch();
+    static juce::String Header_Bank();
+    static void addHeader (const juce::String& text, juce::MemoryBlock& block);
+    static int programChunkSize();
+    static int bankChunkSize();
+
+    // Fill the descriptor table: voice descriptors 0-230, then sequencer 231-952 and 1000-1004.
+    void set_PAR_Voice();
+    void set_PAR_Sequen();
+
+    //==============================================================================
+    juce::AudioPlayHead::CurrentPositionInfo playheadCopy; // the host position of the previous block
+    MidiCntrState engine;
+    juce::Array<int> controlIndex;                         // descriptor -> position in its front-panel section
+    std::vector<juce::uint8> gestureOpen;                  // per host index: a host gesture is open
+    juce::Array<juce::uint16> pendingGestures;             // host indexes the gesture timer closes
+    int panelWidth = 1200;                                 // the front panel's width, written by the panel
+    PARV_TYPE PARV;
+    juce::uint16 parameterToHost[numMapEntries] {};        // descriptor index -> host index
+    juce::uint16 hostToParameter[numMapEntries] {};        // host index 0-861 -> descriptor index
+    std::array<std::atomic<int>, numControllerValues> controllerValues; // last raw value by host index
+    std::optional<Qv_MidiClock> midiClock;                 // the instrument build's clock state
+    juce::MidiBuffer clockBuffer;                          // the clock messages of the current block
+    juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
 
 private:
+    void writeHostMaps();
+    void closeOpenGestures();
+
+    static bool isProgramDescriptor (int p) noexcept;
+    static float normalise (int value, float maximum) noexcept;
+    int clampToDescriptor (int p, int value) const noexcept;
+    int getProgramValue (int p) const;          // from the edit buffer; 2, 3 and 27 are two bytes
+    void writeProgramValue (int p, int value);
+    int getSpecialValue (int p) const;
+    void setSpecialValue (int p, int value);
+    void sendPerformanceValue (int hostIndex, int raw);
+    void reportDescriptor (int p, int value);
+    void reportToHost (int hostIndex, int raw, float normalised, bool keepGestureOpen);
+
+    // While the processor reports an edit, the host index and exact raw value it reports, so
+    // the host's synchronous call back into setParameter applies that value unchanged.
+    int reportingHostIndex = -1;
+    int reportingRaw = 0;
+
     const BuildVariant buildVariant;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemoraAudioProcessor)

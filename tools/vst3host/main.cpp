@@ -1,8 +1,7 @@
 // Loads a VST3 bundle through JUCE's VST3 hosting and checks what a host sees of it.
 // Exit code 0 when every requested check passes.
 
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_gui_basics/juce_gui_basics.h>
+#include "HostSupport.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -10,35 +9,17 @@
 #include <iostream>
 #include <map>
 
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
-
 namespace
 {
 int failures = 0;
 
-// Two copies of JUCE (ours and the plug-in's) install and remove X error handlers in turn,
-// which can leave Xlib's default one, which exits on the harmless errors of a display
-// without a window manager. A host keeps its own.
-int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
 
 void check (bool ok, const juce::String& what)
 {
     std::cout << (ok ? "ok    " : "FAIL  ") << what << std::endl;
     if (! ok)
         ++failures;
-}
-
-void pump (int ms)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) ms;
-    while (juce::Time::getMillisecondCounter() < end)
-    {
-        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-        juce::Thread::sleep (5);
-    }
 }
 
 // Grabs a rectangle of the X screen (the plug-in draws into its own child window, which
@@ -74,7 +55,7 @@ struct Options
 {
     juce::String bundle, name, category, screenshot;
     int params = -1, programs = -1, repeat = 0;
-    bool synth = false, effect = false, state = false, editor = false;
+    bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     std::map<int, juce::String> paramNames;
 };
 
@@ -99,6 +80,7 @@ Options parse (int argc, char** argv)
         else if (a == "--effect")     o.effect = true;
         else if (a == "--state")      o.state = true;
         else if (a == "--editor")     o.editor = true;
+        else if (a == "--stereo-buses") o.stereoBuses = true;
         else if (a == "--screenshot") o.screenshot = next();
         else if (a == "--repeat")     o.repeat = next().getIntValue();
         else                          o.bundle = a;
@@ -109,13 +91,13 @@ Options parse (int argc, char** argv)
 int run (const Options& o)
 {
     juce::VST3PluginFormat format;
-    juce::OwnedArray<juce::PluginDescription> types;
-    format.findAllTypesForFile (types, juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle).getFullPathName());
-    check (types.size() == 1, "bundle holds one plug-in (" + juce::String (types.size()) + ")");
-    if (types.isEmpty())
+    int numTypes = 0;
+    const auto described = hostsupport::describe (format, o.bundle, &numTypes);
+    check (numTypes == 1, "bundle holds one plug-in (" + juce::String (numTypes) + ")");
+    if (described == nullptr)
         return 1;
 
-    const auto& desc = *types[0];
+    const auto& desc = *described;
     std::cout << "plug-in: " << desc.name << " | category: " << desc.category
               << " | instrument: " << (int) desc.isInstrument << std::endl;
 
@@ -133,7 +115,28 @@ int run (const Options& o)
         return 1;
     std::cout << "instantiation: " << juce::String (createMs, 2) << " ms" << std::endl;
 
-    const auto& params = instance->getParameters();
+    if (o.stereoBuses)
+    {
+        for (bool isInput : { true, false })
+        {
+            const juce::String expected = isInput ? "Input" : "Output";
+            auto* bus = instance->getBusCount (isInput) == 1 ? instance->getBus (isInput, 0) : nullptr;
+            check (bus != nullptr && bus->getName() == expected && bus->getDefaultLayout() == juce::AudioChannelSet::stereo(),
+                   "one stereo bus \"" + expected + "\"");
+        }
+    }
+
+    // The plug-in's own parameters, without what JUCE's VST3 wrapper adds for the host: the
+    // bypass and program-list parameters and the MIDI controller stand-ins.
+    juce::Array<juce::AudioProcessorParameter*> params;
+    for (auto* p : instance->getParameters())
+    {
+        const auto name = p->getName (256);
+        if (p != instance->getBypassParameter() && name != "Program" && ! name.startsWith ("MIDI CC "))
+            params.add (p);
+    }
+    std::cout << "host parameters: " << instance->getParameters().size() << ", of the plug-in: " << params.size() << std::endl;
+
     if (o.params >= 0)
         check (params.size() == o.params, "parameters: " + juce::String (params.size()));
     for (const auto& [index, expected] : o.paramNames)
@@ -160,6 +163,11 @@ int run (const Options& o)
 
     if (o.state)
     {
+        // A state that differs from a fresh instance's: another program chosen.
+        const int chosen = instance->getNumPrograms() > 5 ? 5 : 0;
+        instance->setCurrentProgram (chosen);
+        check (instance->getCurrentProgram() == chosen, "program " + juce::String (chosen) + " chosen");
+
         juce::MemoryBlock saved;
         instance->getStateInformation (saved);
         check (saved.getSize() > 0, "state saved (" + juce::String ((int) saved.getSize()) + " bytes)");
@@ -183,19 +191,13 @@ int run (const Options& o)
         check (editor != nullptr, "editor created");
         if (editor != nullptr)
         {
-            XSetErrorHandler (ignoreXError);
-            juce::DocumentWindow window ("host", juce::Colours::black, 0, true);
-            window.setUsingNativeTitleBar (false);
-            window.setTitleBarHeight (0);
-            window.setTopLeftPosition (0, 0);
-            window.setVisible (true);
-            window.setContentNonOwned (editor.get(), true);
+            auto window = std::make_unique<hostsupport::EditorWindow> (*editor);
             const auto openMs = juce::Time::getMillisecondCounterHiRes() - e0;
             std::cout << "editor open: " << juce::String (openMs, 2) << " ms, size "
                       << editor->getWidth() << " x " << editor->getHeight() << std::endl;
             check (editor->getWidth() > 0 && editor->getHeight() > 0, "editor has a size");
 
-            pump (1500);
+            hostsupport::pump (1500);
 
             if (o.screenshot.isNotEmpty())
             {
@@ -208,9 +210,9 @@ int run (const Options& o)
                        "screenshot written to " + file.getFullPathName());
             }
 
-            window.clearContentComponent();
+            window.reset();
             editor.reset();
-            pump (200);
+            hostsupport::pump (200);
         }
     }
 
@@ -240,8 +242,9 @@ int main (int argc, char** argv)
     const auto options = parse (argc, argv);
     if (options.bundle.isEmpty())
     {
-        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--params N]\n"
-                     "       [--param-name I=NAME]... [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
+        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
+                     "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
+                     "       [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
         return 2;
     }
 

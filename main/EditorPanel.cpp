@@ -1,0 +1,27 @@
+#include "main/EditorPanel.h"
+
+#include "plugin/PluginProcessor.h"
+
+EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
+{
+    for (int i = 0; i < numSections; ++i)
+    {
+        auto* section = sections.add (new GroupClass (i));
+        addChildComponent (section);
+    }
+}
+
+EditorPanel::~EditorPanel() = default;
+
+void EditorPanel::rescale (float newScale)
+{
+    scale = newScale > 0.0f ? newScale : 1.0f;
+    for (auto* section : sections)
+        section->setScale (scale);
+}
+
+void EditorPanel::resized()
+{
+    if (getWidth() >= 1)
+        processor.panelWidth = getWidth();
+}

@@ -1,0 +1,145 @@
+#include "main/MainComp.h"
+
+#include "engine/MidiCntrState.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+// Settings record fields the main window owns.
+constexpr int settingsEditorWidth = 20;
+constexpr int settingsEditorHeight = 24;
+constexpr int settingsPanelHeight = 40;
+constexpr int settingsKeyboardTop = 48;
+constexpr int settingsKeyboardHeight = 56;
+} // namespace
+
+MainComp::MainComp (VemoraAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (&p)
+{
+}
+
+MainComp::~MainComp()
+{
+    cancelPendingUpdate();
+    const juce::ScopedLock sl (engine().engineLock);
+    engine().stateListeners.removeAllInstancesOf (this);
+}
+
+MidiCntrState& MainComp::engine() const noexcept { return processor->engine; }
+
+void MainComp::Constuct()
+{
+    auto& eng = engine();
+
+    frontPanel = std::make_unique<EditorPanel> (*processor);
+    addAndMakeVisible (*frontPanel);
+
+    {
+        const juce::ScopedLock sl (eng.engineLock);
+        eng.stateListeners.addIfNotAlreadyThere (this);
+    }
+
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        eng.monitorArea = display->userArea;
+
+    if (eng.getSettingsInt (settingsKeyboardTop) >= 25)
+        keyboardPanelHeight = juce::jmax (0, eng.getSettingsInt (settingsKeyboardHeight));
+
+    auto panelHeight = eng.getSettingsInt (settingsPanelHeight);
+    if (panelHeight < 24)
+        panelHeight = appBarHeight + panelUnscaledHeight;
+    frontPanel->setBounds (0, appBarHeight, getWidth(), panelHeight - appBarHeight);
+
+    const auto first = VemoraAudioProcessorEditor::chooseFirstSize (eng.getSettingsInt (settingsEditorWidth),
+                                                                    eng.getSettingsInt (settingsEditorHeight),
+                                                                    eng.monitorArea.getWidth(),
+                                                                    eng.monitorArea.getHeight());
+    setBounds (getX(), getY(), first.getWidth(), first.getHeight());
+
+    eng.getPOLL();
+}
+
+void MainComp::CornerActH (int code, int height)
+{
+    auto& eng = engine();
+    const int panelHeight = height >= 579 ? 540 : height - appBarHeight;
+    const float scale = juce::jmin (1.0f, (float) juce::jmax (220, panelHeight) / (float) panelUnscaledHeight);
+    const int scaledPanel = (int) ((float) panelUnscaledHeight * scale);
+    const int newHeight = scaledPanel + appBarHeight + (eng.keyboardShown ? keyboardPanelHeight : hiddenKeyboardHeight);
+
+    if (newHeight != getHeight())
+        setBounds (getX(), getY(), getWidth(), newHeight);
+
+    if (frontPanel != nullptr)
+    {
+        if (code == 321 || code == 320)
+            frontPanel->setBounds (0, appBarHeight, getWidth(), scaledPanel);
+        if (code == 321)
+            frontPanel->rescale (scale);
+        if (code == 322)
+            frontPanel->repaint();
+
+        keyboardPanelBounds = { 0, frontPanel->getBottom(), getWidth(),
+                                eng.keyboardShown ? keyboardPanelHeight : hiddenKeyboardHeight };
+    }
+
+    if (! eng.selfResize)
+        sendChangeMessage();
+}
+
+void MainComp::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff16181b));
+}
+
+void MainComp::resized()
+{
+    auto& eng = engine();
+    if (! eng.editorBuilt)
+        return;
+
+    if (frontPanel != nullptr)
+    {
+        frontPanel->setBounds (0, appBarHeight, getWidth(), frontPanel->getHeight());
+        keyboardPanelBounds = { 0, frontPanel->getBottom(), getWidth(), keyboardPanelBounds.getHeight() };
+    }
+
+    const juce::ScopedLock sl (eng.engineLock);
+    eng.setSettingsInt (settingsEditorWidth, getWidth());
+    eng.setSettingsInt (settingsEditorHeight, getHeight());
+}
+
+void MainComp::Update_GUI_asyn()
+{
+    triggerAsyncUpdate();
+}
+
+void MainComp::handleAsyncUpdate()
+{
+    juce::Array<juce::uint32> words;
+    {
+        auto& eng = engine();
+        const juce::ScopedLock sl (eng.engineLock);
+        words.swapWith (eng.guiEventQueue);
+    }
+
+    for (auto word : words)
+        handleGuiWord (word);
+}
+
+void MainComp::handleGuiWord (juce::uint32 word)
+{
+    // The panels that react to these words arrive with the main window; until then the
+    // words are taken and the window repaints for the ones that change what it shows.
+    if (word < 0x0FF00000u)
+        return;
+
+    switch (word >> 20)
+    {
+        case 0x100: case 0x400: case 0x460:
+            repaint();
+            break;
+        default:
+            break;
+    }
+}

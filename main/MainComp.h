@@ -1,0 +1,59 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+#include "engine/stateListener.h"
+#include "main/EditorPanel.h"
+
+#include <memory>
+
+class VemoraAudioProcessor;
+class MidiCntrState;
+
+// The editor's whole visible window. The editor shell builds it, follows its size through
+// its change messages and locks its height to `editorHeight`.
+class MainComp : public juce::AudioProcessorEditor,
+                 public juce::ChangeBroadcaster,
+                 public stateListener,
+                 private juce::AsyncUpdater
+{
+public:
+    static constexpr int appBarHeight = 38;         // above the front panel
+    static constexpr int panelUnscaledHeight = 502;
+    static constexpr int hiddenKeyboardHeight = 20; // the keyboard strip while the keyboard is hidden
+    static constexpr int defaultKeyboardHeight = 172;
+
+    explicit MainComp (VemoraAudioProcessor& processor);
+    ~MainComp() override;
+
+    // Builds the children, registers with the engine, stores the monitor area, takes the stored
+    // size and asks the synthesizer for its global parameters.
+    void Constuct();
+
+    // Rescales the window for a front-panel bottom edge `height`; code 321 places and rescales
+    // the panel, 320 places it only, 322 redraws the panel background.
+    void CornerActH (int code, int height);
+
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    // stateListener: called on any thread, possibly with the engine lock held.
+    void Update_GUI_asyn() override;
+
+    EditorPanel* getFrontPanel() const noexcept { return frontPanel.get(); }
+    juce::Rectangle<int> getKeyboardPanelBounds() const noexcept { return keyboardPanelBounds; }
+
+    // Written and read only by the editor shell.
+    int editorHeight = 0;
+
+private:
+    void handleAsyncUpdate() override;
+    void handleGuiWord (juce::uint32 word);
+    MidiCntrState& engine() const noexcept;
+
+    VemoraAudioProcessor* processor = nullptr;
+    std::unique_ptr<EditorPanel> frontPanel;
+    juce::Rectangle<int> keyboardPanelBounds;
+    int keyboardPanelHeight = defaultKeyboardHeight;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
+};

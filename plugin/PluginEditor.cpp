@@ -1,0 +1,112 @@
+#include "plugin/PluginEditor.h"
+
+#include "engine/MidiCntrState.h"
+#include "main/MainComp.h"
+#include "plugin/PluginProcessor.h"
+
+namespace
+{
+constexpr int cornerSize = 16;
+constexpr int bannerTop = 402, bannerHeight = 80;
+} // namespace
+
+juce::Rectangle<int> VemoraAudioProcessorEditor::chooseFirstSize (int w, int h, int monitorWidth, int monitorHeight)
+{
+    int width, height;
+
+    if (w >= 100 && h >= 100)
+    {
+        width = w;
+        height = h;
+    }
+    else
+    {
+        width = (455 <= w && w < monitorWidth) ? w : (monitorWidth >= 2761 ? maxWidth : 1000);
+        height = (299 <= h && h < monitorHeight) ? h : (monitorHeight >= 713 ? maxHeight : 700);
+    }
+
+    // A stored size the corner could never give (or larger than the monitor) would leave the
+    // window stuck at it; keep it inside both.
+    if (monitorWidth > 0)
+        width = juce::jmin (width, monitorWidth);
+    if (monitorHeight > 0)
+        height = juce::jmin (height, monitorHeight);
+
+    return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
+}
+
+VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
+    : juce::AudioProcessorEditor (p), owner (p)
+{
+    auto& engine = owner.engine;
+
+    auto* main = new MainComp (owner);
+    main->Constuct();
+    engine.editorBuilt = true;
+
+    mainComp = main;
+    addAndMakeVisible (mainComp);
+    mainComp->addChangeListener (this);
+
+    resizeCorner = new juce::ResizableCornerComponent (this, &constrainer);
+    addAndMakeVisible (resizeCorner);
+
+    constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+
+    const auto first = chooseFirstSize (engine.getSettingsInt (20), engine.getSettingsInt (24),
+                                        engine.monitorArea.getWidth(), engine.monitorArea.getHeight());
+    mainComp->editorHeight = first.getHeight();
+    setBounds (getX(), getY(), first.getWidth(), first.getHeight());
+
+    if (auto* panel = mainComp->getFrontPanel())
+        mainComp->CornerActH (321, panel->getBottom());
+
+    owner.addChangeListener (this);
+}
+
+VemoraAudioProcessorEditor::~VemoraAudioProcessorEditor()
+{
+    if (mainComp != nullptr)
+        mainComp->removeChangeListener (this);
+    owner.removeChangeListener (this);
+
+    // The last added first: the corner, then the main component (which leaves the engine's listeners).
+    for (int i = getNumChildComponents(); --i >= 0;)
+    {
+        auto* child = getChildComponent (i);
+        removeChildComponent (i);
+        delete child;
+    }
+}
+
+void VemoraAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void VemoraAudioProcessorEditor::resized()
+{
+    if (resizeCorner != nullptr)
+        resizeCorner->setBounds (getWidth() - cornerSize, getHeight() - cornerSize, cornerSize, cornerSize);
+
+    if (mainComp == nullptr)
+        return;
+
+    const int e = mainComp->editorHeight;
+    constrainer.setSizeLimits (minWidth, juce::jmax (0, e), maxWidth, juce::jmax (0, e));
+    mainComp->setBounds (0, 0, getWidth(), e);
+
+    if (auto* panel = mainComp->getFrontPanel())
+        if (panel->isVisible())
+            if (auto* banner = panel->getSection (EditorPanel::bottomBannerIndex))
+                banner->set_LTWH (0, bannerTop, owner.panelWidth, bannerHeight);
+}
+
+void VemoraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (mainComp == nullptr || source != mainComp)
+        return;
+
+    mainComp->editorHeight = mainComp->getHeight();
+    setBounds (getX(), getY(), mainComp->getWidth(), mainComp->getHeight());
+}

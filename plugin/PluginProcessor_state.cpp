@@ -1,0 +1,208 @@
+#include "plugin/PluginProcessor.h"
+
+#include "engine/Bank_Program.h"
+#include "engine/GuiEvent.h"
+
+#include <cstring>
+
+// The host's programs are the preset bank's 128 slots; its state is a program chunk (header and
+// one image) or a bank chunk (header, 128 slots, the current image, the current index). These
+// bytes are also the preset files, so their layout never changes.
+
+namespace
+{
+constexpr int programSize = Bank_Program::programSize;
+
+bool isProgramIndex (int index) noexcept
+{
+    return index >= 0 && index < VemoraAudioProcessor::numPrograms;
+}
+
+void appendBlock (juce::MemoryBlock& dest, const juce::MemoryBlock& block)
+{
+    dest.append (block.getData(), block.getSize());
+}
+
+// True when the block begins with exactly the characters of the header.
+bool hasHeader (const void* data, int sizeInBytes, const juce::String& header)
+{
+    const int length = header.length();
+
+    if (data == nullptr || sizeInBytes < length)
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    for (int i = 0; i < length; ++i)
+        if (bytes[i] != (juce::uint8) header[i])
+            return false;
+
+    return true;
+}
+} // namespace
+
+juce::String VemoraAudioProcessor::Header_Patch()
+{
+    return juce::String ("vazoVemoraSettings") + "Version100";
+}
+
+juce::String VemoraAudioProcessor::Header_Bank()
+{
+    return juce::String ("vazoVemoraBank") + "Version100";
+}
+
+void VemoraAudioProcessor::addHeader (const juce::String& text, juce::MemoryBlock& block)
+{
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const auto byte = (juce::uint8) text[i];
+        block.append (&byte, 1);
+    }
+}
+
+int VemoraAudioProcessor::programChunkSize() { return Header_Patch().length() + programSize; }
+
+int VemoraAudioProcessor::bankChunkSize() { return Header_Bank().length() + (numPrograms + 1) * programSize + 1; }
+
+//==============================================================================
+int VemoraAudioProcessor::getNumPrograms() { return numPrograms; }
+
+int VemoraAudioProcessor::getCurrentProgram()
+{
+    const juce::ScopedLock sl (engine.engineLock);
+
+    if (engine.currentPreset < 0)
+        engine.currentPreset = 0;
+
+    return engine.currentPreset;
+}
+
+void VemoraAudioProcessor::setCurrentProgram (int index)
+{
+    if (! isProgramIndex (index))
+        return;
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        engine.currentPreset = index;
+        engine.SEND_HOST_DISPLAY();
+    }
+
+    engine.Update_GUI (GuiEvent::presetSelected);
+}
+
+const juce::String VemoraAudioProcessor::getProgramName (int index)
+{
+    if (! isProgramIndex (index))
+        return {};
+
+    const juce::ScopedLock sl (engine.engineLock);
+    return engine.presetBank->get_ProgramName (index);
+}
+
+void VemoraAudioProcessor::changeProgramName (int index, const juce::String& newName)
+{
+    if (! isProgramIndex (index))
+        return;
+
+    const juce::ScopedLock sl (engine.engineLock);
+    engine.presetBank->set_ProgramName (index, newName);
+    engine.currentPreset = index;
+    engine.SEND_HOST_DISPLAY();
+}
+
+//==============================================================================
+void VemoraAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock& destData)
+{
+    addHeader (Header_Patch(), destData);
+
+    const juce::ScopedLock sl (engine.engineLock);
+
+    if (engine.currentPreset < 0)
+        engine.currentPreset = 0;
+
+    // Saving the current program commits the edit buffer to its slot.
+    appendBlock (destData, engine.presetBank->PatchGetCollect (engine.currentPreset));
+}
+
+void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
+{
+    // Anything but a whole program chunk of ours is refused and changes nothing.
+    if (sizeInBytes != programChunkSize() || ! hasHeader (data, sizeInBytes, Header_Patch()))
+        return;
+
+    const auto* image = static_cast<const juce::uint8*> (data) + Header_Patch().length();
+
+    const juce::ScopedLock sl (engine.engineLock);
+
+    if (engine.currentPreset < 0)
+        engine.currentPreset = 0;
+
+    engine.presetBank->WriteSlot (engine.currentPreset, image, programSize);
+    std::memcpy (engine.presetBank->editBuffer, image, (size_t) programSize);
+    engine.SEND_HOST_DISPLAY();
+}
+
+void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
+{
+    addHeader (Header_Bank(), destData);
+
+    // Room for the rest at once: growing half a megabyte block by block copies it over and over.
+    size_t position = destData.getSize();
+    destData.setSize (position + (size_t) ((numPrograms + 1) * programSize + 1), true);
+    auto write = [&destData, &position] (const juce::MemoryBlock& block)
+    {
+        destData.copyFrom (block.getData(), (int) position, block.getSize());
+        position += block.getSize();
+    };
+
+    const juce::ScopedLock sl (engine.engineLock);
+    auto& bank = *engine.presetBank;
+
+    for (int slot = 0; slot < numPrograms; ++slot)
+        write (bank.GetDataM (slot));
+
+    // The current image is the edit buffer, edits not yet stored included, so a reopened
+    // project shows what was on the panel. With no program chosen yet it also becomes slot 0.
+    if (engine.currentPreset == -1)
+    {
+        engine.currentPreset = 0;
+        write (bank.PatchGetCollect (0));
+    }
+    else
+    {
+        if (engine.currentPreset < 0)
+            engine.currentPreset = 0;
+
+        write (bank.CollectPatch());
+    }
+
+    destData[position] = (char) (engine.currentPreset & 0xFF);
+}
+
+void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
+{
+    // A truncated or foreign chunk must never replace the presets: only a whole bank chunk of
+    // ours, naming a slot that exists, is read.
+    if (sizeInBytes != bankChunkSize() || ! hasHeader (data, sizeInBytes, Header_Bank()))
+        return;
+
+    const auto* slots = static_cast<const juce::uint8*> (data) + Header_Bank().length();
+    const auto* currentImage = slots + numPrograms * programSize;
+    const int index = currentImage[programSize];
+
+    if (! isProgramIndex (index))
+        return;
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+
+        for (int slot = 0; slot < numPrograms; ++slot)
+            engine.presetBank->WriteSlot (slot, slots + slot * programSize, programSize);
+
+        // The saved index and image come back too, so a reopened project shows what was saved.
+        engine.currentPreset = index;
+        std::memcpy (engine.presetBank->editBuffer, currentImage, (size_t) programSize);
+    }
+
+    engine.Update_GUI (GuiEvent::showProgram);
+}

@@ -1,0 +1,273 @@
+#include "engine/VirtualMidiBackend.h"
+#include "main/MainComp.h"
+#include "plugin/PluginEditor.h"
+#include "plugin/PluginProcessor.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace
+{
+//==============================================================================
+struct FirstSizeCase
+{
+    int storedWidth, storedHeight, monitorWidth, monitorHeight;
+    int width, height;
+};
+
+class FirstSize : public ::testing::TestWithParam<FirstSizeCase>
+{
+};
+
+TEST_P (FirstSize, FromStoredSizeAndMonitor)
+{
+    const auto& c = GetParam();
+    const auto size = VemoraAudioProcessorEditor::chooseFirstSize (c.storedWidth, c.storedHeight, c.monitorWidth, c.monitorHeight);
+    EXPECT_EQ (size.getWidth(), c.width);
+    EXPECT_EQ (size.getHeight(), c.height);
+}
+
+INSTANTIATE_TEST_SUITE_P (Table, FirstSize, ::testing::Values (
+    FirstSizeCase { 0, 0, 1920, 1080, 1000, 712 },      // first opening
+    FirstSizeCase { 0, 0, 3000, 700, 2760, 700 },       // wide, low monitor
+    FirstSizeCase { 1200, 600, 1920, 1080, 1200, 600 }, // stored size taken
+    FirstSizeCase { 50, 600, 1920, 1080, 1000, 600 },
+    FirstSizeCase { 1200, 50, 1920, 1080, 1200, 712 },
+    FirstSizeCase { 454, 50, 1920, 1080, 1000, 712 },   // 454 is below 455
+    FirstSizeCase { 455, 50, 1920, 1080, 455, 712 },
+    FirstSizeCase { 0, 0, 0, 0, 1000, 700 },            // no monitor known
+    // Stored sizes outside what the corner allows, or larger than the monitor, are clamped.
+    FirstSizeCase { 300, 200, 1920, 1080, 454, 298 },
+    FirstSizeCase { 3000, 900, 3840, 2160, 2760, 712 },
+    FirstSizeCase { 1800, 700, 1280, 600, 1280, 600 }));
+
+//==============================================================================
+// A processor on a virtual MIDI backend, with the host path deciding the self-resize flag.
+struct ShellRig
+{
+    explicit ShellRig (const juce::String& hostPath = "/usr/bin/somehost")
+    {
+        EngineOptions options;
+        options.midiBackend = &backend;
+        options.hostApplicationPath = hostPath;
+        processor = std::make_unique<VemoraAudioProcessor> (options);
+    }
+
+    ~ShellRig()
+    {
+        editor.reset();
+        processor.reset();
+    }
+
+    VemoraAudioProcessorEditor& open()
+    {
+        editor.reset (dynamic_cast<VemoraAudioProcessorEditor*> (processor->createEditor()));
+        return *editor;
+    }
+
+    MidiCntrState& engine() { return processor->engine; }
+
+    VirtualMidiBackend backend;
+    std::unique_ptr<VemoraAudioProcessor> processor;
+    std::unique_ptr<VemoraAudioProcessorEditor> editor;
+};
+
+TEST (EditorShell, FirstOpeningTakesTheChosenSizeAndLocksTheHeight)
+{
+    ShellRig rig;
+    auto& shell = rig.open();
+    auto& engine = rig.engine();
+
+    EXPECT_TRUE (engine.editorBuilt);
+    const auto expected = VemoraAudioProcessorEditor::chooseFirstSize (0, 0, engine.monitorArea.getWidth(),
+                                                                       engine.monitorArea.getHeight());
+    EXPECT_EQ (shell.getWidth(), expected.getWidth());
+    EXPECT_EQ (shell.getHeight(), expected.getHeight());
+
+    auto* main = shell.getMainComp();
+    ASSERT_NE (main, nullptr);
+    EXPECT_EQ (main->editorHeight, expected.getHeight()); // never left at 0
+    EXPECT_EQ (main->getWidth(), shell.getWidth());
+
+    const auto& limits = shell.getConstrainer();
+    EXPECT_EQ (limits.getMinimumWidth(), 454);
+    EXPECT_EQ (limits.getMaximumWidth(), 2760);
+    EXPECT_EQ (limits.getMinimumHeight(), main->editorHeight);
+    EXPECT_EQ (limits.getMaximumHeight(), main->editorHeight);
+
+    auto* corner = shell.getResizeCorner();
+    ASSERT_NE (corner, nullptr);
+    EXPECT_EQ (corner->getBounds(), juce::Rectangle<int> (shell.getWidth() - 16, shell.getHeight() - 16, 16, 16));
+
+    ASSERT_EQ (main->getFrontPanel()->getSections().size(), 21);
+}
+
+TEST (EditorShell, StoredSizeIsTakenAndTheCornerOnlyChangesTheWidth)
+{
+    ShellRig rig;
+    rig.engine().setSettingsInt (20, 1200);
+    rig.engine().setSettingsInt (24, 600);
+
+    auto& shell = rig.open();
+    auto* main = shell.getMainComp();
+    EXPECT_EQ (shell.getWidth(), 1200);
+    EXPECT_EQ (shell.getHeight(), 600);
+    EXPECT_EQ (main->editorHeight, 600);
+
+    const auto& limits = shell.getConstrainer();
+    EXPECT_EQ (limits.getMinimumWidth(), 454);
+    EXPECT_EQ (limits.getMaximumWidth(), 2760);
+    EXPECT_EQ (limits.getMinimumHeight(), 600);
+    EXPECT_EQ (limits.getMaximumHeight(), 600);
+
+    shell.setSize (800, 600);
+    EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
+}
+
+TEST (EditorShell, FollowsTheMainComponentButNotTheProcessor)
+{
+    ShellRig rig;
+    rig.engine().setSettingsInt (20, 1200);
+    rig.engine().setSettingsInt (24, 600);
+    auto& shell = rig.open();
+    auto* main = shell.getMainComp();
+
+    rig.processor->sendChangeMessage();
+    vemora::test::pumpMessages (50);
+    EXPECT_EQ (shell.getWidth(), 1200);
+    EXPECT_EQ (shell.getHeight(), 600);
+
+    main->setSize (1500, 650);
+    main->sendChangeMessage();
+    ASSERT_TRUE (vemora::test::pumpUntil ([&] { return shell.getHeight() == 650; }, 2000));
+    EXPECT_EQ (shell.getWidth(), 1500);
+    EXPECT_EQ (main->editorHeight, 650);
+    EXPECT_EQ (shell.getConstrainer().getMaximumHeight(), 650);
+
+    // The main component writes its own size into the settings record once the editor is built.
+    EXPECT_EQ (rig.engine().getSettingsInt (20), 1500);
+    EXPECT_EQ (rig.engine().getSettingsInt (24), 650);
+}
+
+TEST (EditorShell, BottomBannerFollowsThePanelWidthOnlyWhileThePanelIsShown)
+{
+    ShellRig rig;
+    auto& shell = rig.open();
+    auto* panel = shell.getMainComp()->getFrontPanel();
+    auto* banner = panel->getSection (EditorPanel::bottomBannerIndex);
+
+    panel->setVisible (true);
+    shell.setSize (shell.getWidth() + 10, shell.getHeight());
+    EXPECT_EQ (banner->getUnscaledBounds(), juce::Rectangle<int> (0, 402, rig.processor->panelWidth, 80));
+
+    panel->setVisible (false);
+    banner->set_LTWH (5, 6, 7, 8);
+    shell.setSize (shell.getWidth() + 10, shell.getHeight());
+    EXPECT_EQ (banner->getUnscaledBounds(), juce::Rectangle<int> (5, 6, 7, 8));
+}
+
+TEST (EditorShell, RescaleAnnouncesTheSizeOnlyInHostsThatNeedIt)
+{
+    struct HostCase { const char* path; bool announces; };
+    for (const auto& [host, expectAnnounce] : { HostCase { "/opt/Live 11/Live", true }, HostCase { "/usr/bin/Cubase", true },
+                                               HostCase { "/usr/bin/bitwig", false }, HostCase { "/usr/bin/live", false } })
+    {
+        SCOPED_TRACE (host);
+        ShellRig rig (host);
+        auto& shell = rig.open();
+        auto* main = shell.getMainComp();
+        const bool announces = ! rig.engine().selfResize;
+        EXPECT_EQ (announces, expectAnnounce);
+        const int shellHeightBefore = shell.getHeight();
+
+        main->CornerActH (321, 38 + 300);
+        vemora::test::pumpMessages (50);
+
+        const int expectedMainHeight = (int) (502.0f * (300.0f / 502.0f)) + 38 + 20;
+        EXPECT_EQ (main->getHeight(), expectedMainHeight);
+        if (announces)
+        {
+            EXPECT_EQ (shell.getHeight(), expectedMainHeight);
+            EXPECT_EQ (main->editorHeight, expectedMainHeight);
+        }
+        else
+        {
+            EXPECT_EQ (shell.getHeight(), shellHeightBefore);
+        }
+    }
+}
+
+TEST (EditorShell, CornerActHScaleRule)
+{
+    struct Case { int height; int panel; };
+    const Case cases[] = { { 579, 502 }, { 700, 502 }, { 540, 502 }, { 300, 262 }, { 100, 220 } };
+
+    ShellRig rig ("/usr/bin/Live");
+    auto& shell = rig.open();
+    auto* main = shell.getMainComp();
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.height);
+        main->CornerActH (321, c.height);
+        const float scale = juce::jmin (1.0f, (float) c.panel / 502.0f);
+        EXPECT_EQ (main->getHeight(), (int) (502.0f * scale) + 38 + 20);
+        EXPECT_FLOAT_EQ (main->getFrontPanel()->getScale(), scale);
+    }
+}
+
+TEST (EditorShell, ClosingTheEditorUnregistersTheMainComponent)
+{
+    ShellRig rig;
+    auto& engine = rig.engine();
+
+    rig.open();
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        ASSERT_EQ (engine.stateListeners.size(), 1);
+    }
+
+    rig.editor.reset();
+    const juce::ScopedLock sl (engine.engineLock);
+    EXPECT_EQ (engine.stateListeners.size(), 0);
+}
+
+TEST (EditorShell, MainComponentDrainsTheGuiQueue)
+{
+    ShellRig rig;
+    auto& engine = rig.engine();
+    rig.open();
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        engine.guiEventQueue.add (0x40000000u);
+        engine.guiEventQueue.add (0x10000005u);
+        engine.guiEventQueue.add (0x00B00101u);
+        for (auto* l : engine.stateListeners)
+            l->Update_GUI_asyn();
+    }
+
+    ASSERT_TRUE (vemora::test::pumpUntil ([&] {
+        const juce::ScopedLock sl (engine.engineLock);
+        return engine.guiEventQueue.isEmpty();
+    }, 2000));
+}
+
+TEST (EditorShell, ReopeningUsesTheSizeTheLastEditorLeft)
+{
+    ShellRig rig;
+    {
+        auto& shell = rig.open();
+        shell.getMainComp()->setSize (1300, 640);
+        shell.getMainComp()->sendChangeMessage();
+        ASSERT_TRUE (vemora::test::pumpUntil ([&] { return shell.getHeight() == 640; }, 2000));
+        rig.editor.reset();
+    }
+
+    auto& again = rig.open();
+    EXPECT_EQ (again.getWidth(), 1300);
+    EXPECT_EQ (again.getHeight(), 640);
+}
+} // namespace

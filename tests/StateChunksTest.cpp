@@ -1,0 +1,353 @@
+#include "plugin/PluginProcessor.h"
+
+#include "engine/Bank_Program.h"
+#include "engine/GuiEvent.h"
+#include "engine/stateListener.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace
+{
+using Bytes = std::vector<juce::uint8>;
+
+constexpr int programSize = 4096;
+constexpr int programChunkBytes = 28 + programSize;
+constexpr int bankChunkBytes = 24 + 129 * programSize + 1;
+
+struct CountingListener : stateListener
+{
+    void Update_GUI_asyn() override { ++calls; }
+    std::atomic<int> calls { 0 };
+};
+
+Bytes toBytes (const juce::MemoryBlock& block)
+{
+    const auto* d = static_cast<const juce::uint8*> (block.getData());
+    return Bytes (d, d + block.getSize());
+}
+
+class StateChunks : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        processor = std::make_unique<VemoraAudioProcessor> (BuildVariant::Instrument);
+        const juce::ScopedLock sl (engine().engineLock);
+        engine().stateListeners.add (&listener);
+    }
+
+    void TearDown() override
+    {
+        {
+            const juce::ScopedLock sl (engine().engineLock);
+            engine().stateListeners.removeAllInstancesOf (&listener);
+        }
+        processor.reset();
+    }
+
+    MidiCntrState& engine() { return processor->engine; }
+    Bank_Program& presets() { return *engine().presetBank; }
+
+    Bytes editBuffer() { return Bytes (presets().editBuffer, presets().editBuffer + programSize); }
+    Bytes slot (int n) { return toBytes (presets().GetDataM (n)); }
+
+    Bytes bankChunk()
+    {
+        juce::MemoryBlock block;
+        processor->getStateInformation (block);
+        return toBytes (block);
+    }
+
+    Bytes programChunk()
+    {
+        juce::MemoryBlock block;
+        processor->getCurrentProgramStateInformation (block);
+        return toBytes (block);
+    }
+
+    std::vector<juce::uint32> takeWords()
+    {
+        const juce::ScopedLock sl (engine().engineLock);
+        std::vector<juce::uint32> words (engine().guiEventQueue.begin(), engine().guiEventQueue.end());
+        engine().guiEventQueue.clear();
+        return words;
+    }
+
+    // Everything a chunk reader may change.
+    struct Snapshot
+    {
+        std::vector<Bytes> slots;
+        Bytes edit;
+        int current;
+        bool operator== (const Snapshot& o) const { return slots == o.slots && edit == o.edit && current == o.current; }
+    };
+
+    Snapshot snapshot()
+    {
+        Snapshot s;
+        for (int n = 0; n < 128; ++n)
+            s.slots.push_back (slot (n));
+        s.edit = editBuffer();
+        s.current = engine().currentPreset;
+        return s;
+    }
+
+    void setEditByte (int index, juce::uint8 value) { presets().editBuffer[index] = value; }
+
+    CountingListener listener;
+    std::unique_ptr<VemoraAudioProcessor> processor;
+};
+
+TEST_F (StateChunks, HeadersAndSizes)
+{
+    EXPECT_EQ (VemoraAudioProcessor::Header_Patch(), "vazoVemoraSettingsVersion100");
+    EXPECT_EQ (VemoraAudioProcessor::Header_Bank(), "vazoVemoraBankVersion100");
+    EXPECT_EQ (VemoraAudioProcessor::programChunkSize(), programChunkBytes);
+    EXPECT_EQ (VemoraAudioProcessor::bankChunkSize(), bankChunkBytes);
+
+    juce::MemoryBlock block ("ab", 2);
+    VemoraAudioProcessor::addHeader ("xyz", block);
+    EXPECT_EQ (block.toString(), "abxyz");
+}
+
+TEST_F (StateChunks, FreshProcessorHasProgramZero)
+{
+    EXPECT_EQ (engine().currentPreset, -1);
+    EXPECT_EQ (processor->getNumPrograms(), 128);
+    EXPECT_EQ (processor->getCurrentProgram(), 0);
+    EXPECT_EQ (engine().currentPreset, 0);
+}
+
+TEST_F (StateChunks, BankChunkOfAFreshProcessor)
+{
+    const auto edit = editBuffer();
+    const auto slotZero = slot (0);
+    ASSERT_NE (slotZero, edit);
+    const auto chunk = bankChunk();
+
+    ASSERT_EQ ((int) chunk.size(), bankChunkBytes);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) chunk.data(), 24), "vazoVemoraBankVersion100");
+
+    // The slots as they were; then the edit buffer is the current image and is stored into slot 0.
+    EXPECT_EQ (Bytes (chunk.begin() + 24, chunk.begin() + 24 + programSize), slotZero);
+    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.end() - 1), edit);
+    EXPECT_EQ (slot (0), edit);
+    EXPECT_EQ (chunk.back(), 0);
+    EXPECT_EQ (engine().currentPreset, 0);
+
+    for (int n = 1; n < 128; ++n)
+        ASSERT_EQ (Bytes (chunk.begin() + 24 + n * programSize, chunk.begin() + 24 + (n + 1) * programSize), slot (n)) << n;
+}
+
+TEST_F (StateChunks, BankChunkCarriesTheEditBufferWithItsEdits)
+{
+    processor->setCurrentProgram (5);
+    const auto stored = slot (5);
+    setEditByte (23, (juce::uint8) (stored[23] ^ 0x55));
+
+    const auto chunk = bankChunk();
+
+    EXPECT_EQ (Bytes (chunk.begin() + 24 + 5 * programSize, chunk.begin() + 24 + 6 * programSize), stored);
+    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.end() - 1), editBuffer());
+    EXPECT_EQ (chunk.back(), 5);
+    EXPECT_EQ (slot (5), stored); // saving the state does not store the edits into the slot
+}
+
+TEST_F (StateChunks, ProgramChunkCommitsTheEditBuffer)
+{
+    processor->setCurrentProgram (12);
+    setEditByte (30, 99);
+    const auto edit = editBuffer();
+
+    const auto chunk = programChunk();
+
+    ASSERT_EQ ((int) chunk.size(), programChunkBytes);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) chunk.data(), 28), "vazoVemoraSettingsVersion100");
+    EXPECT_EQ (Bytes (chunk.begin() + 28, chunk.end()), edit);
+    EXPECT_EQ (slot (12), edit);
+}
+
+TEST_F (StateChunks, ProgramChunkGoesIntoTheCurrentSlotAndTheEditBuffer)
+{
+    processor->setCurrentProgram (3);
+    auto chunk = programChunk();
+    for (int i = 28; i < programChunkBytes; ++i)
+        chunk[(size_t) i] = (juce::uint8) (i * 7);
+    takeWords();
+
+    processor->setCurrentProgramStateInformation (chunk.data(), (int) chunk.size());
+
+    const Bytes image (chunk.begin() + 28, chunk.end());
+    EXPECT_EQ (slot (3), image);
+    EXPECT_EQ (editBuffer(), image);
+    EXPECT_EQ (takeWords(), std::vector<juce::uint32> { GuiEvent::showProgram });
+}
+
+TEST_F (StateChunks, RoundTripIntoAFreshProcessor)
+{
+    processor->changeProgramName (40, "Round Trip");
+    processor->setCurrentProgram (9);
+    setEditByte (44, 17);
+    const auto chunk = bankChunk();
+    const auto expected = snapshot();
+
+    VemoraAudioProcessor other (BuildVariant::Control);
+    other.setStateInformation (chunk.data(), (int) chunk.size());
+
+    for (int n = 0; n < 128; ++n)
+        ASSERT_EQ (toBytes (other.engine.presetBank->GetDataM (n)), expected.slots[(size_t) n]) << n;
+    EXPECT_EQ (Bytes (other.engine.presetBank->editBuffer, other.engine.presetBank->editBuffer + programSize), expected.edit);
+    EXPECT_EQ (other.getCurrentProgram(), 9);
+    EXPECT_EQ (other.getProgramName (40), "Round Trip");
+
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (toBytes (again), chunk);
+}
+
+TEST_F (StateChunks, RefusedChunksChangeNothing)
+{
+    processor->setCurrentProgram (6);
+    setEditByte (50, 3);
+
+    const auto bank = bankChunk();
+    const auto program = programChunk();
+    takeWords();
+
+    auto withByte = [] (Bytes b, size_t index, juce::uint8 value)
+    {
+        b[index] = value;
+        return b;
+    };
+    auto resized = [] (Bytes b, size_t size)
+    {
+        b.resize (size, 0);
+        return b;
+    };
+
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+    };
+
+    const Case bankCases[] = {
+        { "empty", {} },
+        { "header only", resized (bank, 24) },
+        { "one byte short", resized (bank, bank.size() - 1) },
+        { "one byte long", resized (bank, bank.size() + 1) },
+        { "foreign header", withByte (bank, 0, 'V') },
+        { "index past the presets", withByte (bank, bank.size() - 1, 128) },
+        { "a program chunk", program },
+    };
+
+    const Case programCases[] = {
+        { "empty", {} },
+        { "header and 100 bytes", resized (program, 128) },
+        { "one byte short", resized (program, program.size() - 1) },
+        { "one byte long", resized (program, program.size() + 1) },
+        { "foreign header", withByte (program, 27, '1') },
+        { "a bank chunk", bank },
+    };
+
+    const auto before = snapshot();
+
+    for (const auto& c : bankCases)
+    {
+        SCOPED_TRACE (juce::String ("bank reader: ") + c.what);
+        processor->setStateInformation (c.bytes.data(), (int) c.bytes.size());
+        EXPECT_TRUE (snapshot() == before);
+        EXPECT_TRUE (takeWords().empty());
+    }
+
+    for (const auto& c : programCases)
+    {
+        SCOPED_TRACE (juce::String ("program reader: ") + c.what);
+        processor->setCurrentProgramStateInformation (c.bytes.data(), (int) c.bytes.size());
+        EXPECT_TRUE (snapshot() == before);
+        EXPECT_TRUE (takeWords().empty());
+    }
+
+    processor->setStateInformation (nullptr, bankChunkBytes);
+    processor->setCurrentProgramStateInformation (nullptr, programChunkBytes);
+    EXPECT_TRUE (snapshot() == before);
+}
+
+TEST_F (StateChunks, SelectingAProgram)
+{
+    takeWords();
+    processor->setCurrentProgram (7);
+
+    EXPECT_EQ (engine().currentPreset, 7);
+    EXPECT_EQ (editBuffer(), slot (7));
+    EXPECT_EQ (takeWords(), (std::vector<juce::uint32> { GuiEvent::showProgram, GuiEvent::presetSelected }));
+    EXPECT_GE (listener.calls.load(), 2);
+}
+
+TEST_F (StateChunks, ProgramIndexOutsideThePresetsChangesNothing)
+{
+    processor->setCurrentProgram (4);
+    setEditByte (60, 1);
+    takeWords();
+    const auto before = snapshot();
+
+    for (int index : { -1, 128, 129, 100000 })
+    {
+        SCOPED_TRACE (index);
+        processor->setCurrentProgram (index);
+        processor->changeProgramName (index, "Nowhere");
+        EXPECT_TRUE (processor->getProgramName (index).isEmpty());
+        EXPECT_TRUE (snapshot() == before);
+        EXPECT_TRUE (takeWords().empty());
+    }
+}
+
+TEST_F (StateChunks, RenamingKeepsSixteenCharactersAndSelects)
+{
+    processor->changeProgramName (3, "ABCDEFGHIJKLMNOPQRSTUVWX");
+
+    EXPECT_EQ (processor->getProgramName (3), "ABCDEFGHIJKLMNOP");
+    const auto image = slot (3);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) image.data() + 195, 20), "ABCDEFGHIJKLMNOP    ");
+    EXPECT_EQ (engine().currentPreset, 3);
+    EXPECT_EQ (editBuffer(), image);
+}
+
+TEST_F (StateChunks, ReadersAndWritersOnTwoThreadsNeverMix)
+{
+    // Two bank chunks that differ in every slot; a writer on another thread must always see one
+    // of them whole.
+    auto a = bankChunk();
+    auto b = a;
+    for (int n = 0; n < 129; ++n)
+        std::memset (b.data() + 24 + n * programSize, n + 1, programSize);
+    b.back() = 1;
+
+    processor->setStateInformation (a.data(), (int) a.size());
+    ASSERT_EQ (bankChunk(), a);
+
+    std::atomic<bool> stop { false };
+    std::thread host ([&] {
+        for (int i = 1; ! stop; ++i)
+            processor->setStateInformation ((i % 2 ? b : a).data(), (int) a.size());
+    });
+
+    int mixed = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        // Every chunk written is one of the two whole, its current image included.
+        const auto seen = bankChunk();
+        mixed += (seen == a || seen == b) ? 0 : 1;
+    }
+
+    stop = true;
+    host.join();
+    EXPECT_EQ (mixed, 0);
+}
+} // namespace

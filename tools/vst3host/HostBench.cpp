@@ -1,0 +1,150 @@
+// Instantiation and editor-open time of our bundles next to the reference plug-in, through
+// JUCE's VST3 hosting. Usage: vemora_hostbench <bundle.vst3>... --reference <ref.vst3> [benchmark flags]
+
+#include "HostSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <iostream>
+#include <map>
+
+namespace
+{
+struct Timing
+{
+    double instantiateMs = 0, editorMs = 0;
+};
+
+std::map<juce::String, Timing> timings;
+
+double meanMs (const benchmark::State& state, double totalMs)
+{
+    return state.iterations() > 0 ? totalMs / (double) state.iterations() : 0.0;
+}
+
+void instantiate (benchmark::State& state, juce::String bundle)
+{
+    juce::VST3PluginFormat format;
+    const auto desc = hostsupport::describe (format, bundle);
+    if (desc == nullptr)
+    {
+        state.SkipWithError ("no plug-in in the bundle");
+        return;
+    }
+
+    // The first instance of a process pays for loading the module and the system's first-use
+    // costs (font and fontconfig caches); a host pays that once, so it is not measured.
+    {
+        juce::String error;
+        format.createInstanceFromDescription (*desc, 48000.0, 512, error).reset();
+    }
+
+    double total = 0;
+    for (auto _ : state)
+    {
+        juce::String error;
+        const auto t0 = juce::Time::getMillisecondCounterHiRes();
+        auto instance = format.createInstanceFromDescription (*desc, 48000.0, 512, error);
+        total += juce::Time::getMillisecondCounterHiRes() - t0;
+        benchmark::DoNotOptimize (instance.get());
+        state.PauseTiming();
+        instance.reset();
+        hostsupport::pump (5);
+        state.ResumeTiming();
+    }
+    timings[bundle].instantiateMs = meanMs (state, total);
+}
+
+void openEditor (benchmark::State& state, juce::String bundle)
+{
+    juce::VST3PluginFormat format;
+    const auto desc = hostsupport::describe (format, bundle);
+    juce::String error;
+    auto instance = desc != nullptr ? format.createInstanceFromDescription (*desc, 48000.0, 512, error) : nullptr;
+    if (instance == nullptr)
+    {
+        state.SkipWithError ("cannot instantiate");
+        return;
+    }
+
+    double total = 0;
+    for (auto _ : state)
+    {
+        const auto t0 = juce::Time::getMillisecondCounterHiRes();
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        auto window = editor != nullptr ? std::make_unique<hostsupport::EditorWindow> (*editor) : nullptr;
+        total += juce::Time::getMillisecondCounterHiRes() - t0;
+        state.PauseTiming();
+        hostsupport::pump (20);
+        window.reset();
+        editor.reset();
+        hostsupport::pump (5);
+        state.ResumeTiming();
+    }
+    timings[bundle].editorMs = meanMs (state, total);
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::StringArray bundles;
+    juce::String reference;
+    std::vector<char*> rest { argv[0] };
+    for (int i = 1; i < argc; ++i)
+    {
+        const juce::String a (argv[i]);
+        if (a == "--reference" && i + 1 < argc)
+            reference = argv[++i];
+        else if (a.startsWith ("--"))
+            rest.push_back (argv[i]);
+        else
+            bundles.add (a);
+    }
+
+    if (bundles.isEmpty() || reference.isEmpty())
+    {
+        std::cerr << "usage: vemora_hostbench <bundle.vst3>... --reference <reference.vst3> [benchmark flags]\n";
+        return 2;
+    }
+
+    juce::ScopedJuceInitialiser_GUI init;
+    hostsupport::ignoreXErrors();
+
+    juce::StringArray all (bundles);
+    all.add (reference);
+    for (const auto& b : all)
+    {
+        const auto name = juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension();
+        benchmark::RegisterBenchmark (("instantiate/" + name).toRawUTF8(), instantiate, b)->Unit (benchmark::kMillisecond)->Iterations (10);
+        benchmark::RegisterBenchmark (("editor_open/" + name).toRawUTF8(), openEditor, b)->Unit (benchmark::kMillisecond)->Iterations (10);
+    }
+
+    // The first plug-in instances of a process wait on the system's first-use costs (display
+    // connection, font caches) whichever plug-in it is; a host pays that once, so warm up first.
+    {
+        juce::VST3PluginFormat format;
+        if (const auto desc = hostsupport::describe (format, reference))
+            for (int i = 0; i < 10; ++i)
+            {
+                juce::String error;
+                format.createInstanceFromDescription (*desc, 48000.0, 512, error).reset();
+            }
+    }
+
+    int restCount = (int) rest.size();
+    benchmark::Initialize (&restCount, rest.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+
+    const auto& ref = timings[reference];
+    std::cout << "\n";
+    for (const auto& b : bundles)
+    {
+        const auto& t = timings[b];
+        std::cout << juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension() << ": instantiation " << juce::String (t.instantiateMs, 2)
+                  << " ms (" << juce::String (ref.instantiateMs > 0 ? t.instantiateMs / ref.instantiateMs : 0.0, 2)
+                  << "x the reference, target 2x), editor open " << juce::String (t.editorMs, 2)
+                  << " ms (target 250 ms)" << std::endl;
+    }
+    return 0;
+}

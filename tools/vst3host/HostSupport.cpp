@@ -1,0 +1,58 @@
+#include "HostSupport.h"
+
+#include <X11/Xlib.h>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
+
+namespace hostsupport
+{
+std::unique_ptr<juce::PluginDescription> describe (juce::VST3PluginFormat& format, const juce::String& bundlePath,
+                                                   int* numTypesFound)
+{
+    juce::OwnedArray<juce::PluginDescription> types;
+    format.findAllTypesForFile (types, juce::File::getCurrentWorkingDirectory().getChildFile (bundlePath).getFullPathName());
+    if (numTypesFound != nullptr)
+        *numTypesFound = types.size();
+    return types.isEmpty() ? nullptr : std::make_unique<juce::PluginDescription> (*types[0]);
+}
+
+void pump (int ms)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
+    do
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true)) {}
+        juce::Thread::sleep (2);
+    } while (juce::Time::getMillisecondCounter() < end);
+}
+
+// Two copies of JUCE (ours and the plug-in's) install and remove X error handlers in turn,
+// which can leave Xlib's default one, which exits on the harmless errors of a display
+// without a window manager. A host keeps its own.
+static int ignoreXError (Display*, XErrorEvent*) { return 0; }
+
+void ignoreXErrors() { XSetErrorHandler (ignoreXError); }
+
+EditorWindow::EditorWindow (juce::AudioProcessorEditor& e) : editor (e)
+{
+    ignoreXErrors();
+    window.setUsingNativeTitleBar (false);
+    window.setTitleBarHeight (0);
+    window.setTopLeftPosition (0, 0);
+    window.setVisible (true);
+    window.setContentNonOwned (&editor, true);
+}
+
+EditorWindow::~EditorWindow()
+{
+    window.clearContentComponent();
+}
+
+juce::Rectangle<int> EditorWindow::editorScreenBounds() const
+{
+    return editor.getScreenBounds();
+}
+} // namespace hostsupport

@@ -1,0 +1,36 @@
+#pragma once
+
+// What the host tool and the host benchmark share: finding a bundle's plug-in and showing an
+// editor in a window of its own.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <memory>
+
+namespace hostsupport
+{
+// The plug-in description of a bundle (null when the bundle holds none).
+std::unique_ptr<juce::PluginDescription> describe (juce::VST3PluginFormat& format, const juce::String& bundlePath,
+                                                   int* numTypesFound = nullptr);
+
+// Runs the message loop for a while (JUCE is built without modal loops).
+void pump (int milliseconds);
+
+// Keeps Xlib's default error handler (which exits) away; see HostSupport.cpp.
+void ignoreXErrors();
+
+// A plain top-level window showing an editor, as a host shows it.
+class EditorWindow
+{
+public:
+    explicit EditorWindow (juce::AudioProcessorEditor& editor);
+    ~EditorWindow();
+
+    juce::Rectangle<int> editorScreenBounds() const;
+
+private:
+    juce::AudioProcessorEditor& editor;
+    juce::DocumentWindow window { "host", juce::Colours::black, 0, true };
+};
+} // namespace hostsupport
