@@ -21,8 +21,7 @@ MainComp::MainComp (VemoraAudioProcessor& p) : juce::AudioProcessorEditor (p), p
 MainComp::~MainComp()
 {
     cancelPendingUpdate();
-    const juce::ScopedLock sl (engine().engineLock);
-    engine().stateListeners.removeAllInstancesOf (this);
+    engine().removeStateListener (this);
 }
 
 MidiCntrState& MainComp::engine() const noexcept { return processor->engine; }
@@ -34,10 +33,7 @@ void MainComp::Constuct()
     frontPanel = std::make_unique<EditorPanel> (*processor);
     addAndMakeVisible (*frontPanel);
 
-    {
-        const juce::ScopedLock sl (eng.engineLock);
-        eng.stateListeners.addIfNotAlreadyThere (this);
-    }
+    eng.addStateListener (this);
 
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         eng.monitorArea = display->userArea;
@@ -116,14 +112,7 @@ void MainComp::Update_GUI_asyn()
 
 void MainComp::handleAsyncUpdate()
 {
-    juce::Array<juce::uint32> words;
-    {
-        auto& eng = engine();
-        const juce::ScopedLock sl (eng.engineLock);
-        words.swapWith (eng.guiEventQueue);
-    }
-
-    for (auto word : words)
+    for (auto word : engine().takeGuiEvents())
         handleGuiWord (word);
 }
 
