@@ -189,8 +189,9 @@ void Bank_Program::AddPBankPackedData (const juce::Array<juce::uint8>& buffer)
     // Never more slots than the bank has: a 17th dump must not shift the banks behind this one.
     const int dumps = juce::jmin (length / programDumpSize, juce::jmax (0, numPrograms));
 
-    if (replaceAll)
-        programData.clearQuick();
+    // The old programs go only once a real program dump is there to replace them: a file of
+    // the right size holding none must not empty the bank.
+    bool cleared = ! replaceAll;
 
     for (int i = 0; i < dumps; ++i)
     {
@@ -198,8 +199,16 @@ void Bank_Program::AddPBankPackedData (const juce::Array<juce::uint8>& buffer)
         DUV_Program program;
 
         // A frame that is not a program dump leaves its slot as it was.
-        if (program.DataFilter (dump))
-            WriteSlot (i, program.programData.getRawDataPointer(), program.programData.size());
+        if (! program.DataFilter (dump))
+            continue;
+
+        if (! cleared)
+        {
+            programData.clearQuick();
+            cleared = true;
+        }
+
+        WriteSlot (i, program.programData.getRawDataPointer(), program.programData.size());
     }
 
     if (numPrograms > 0 && programData.size() > numPrograms * programSize)

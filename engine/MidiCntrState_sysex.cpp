@@ -49,7 +49,7 @@ void MidiCntrState::Dump_Request (int type, int bank, int program)
     switch (type)
     {
         case cmdProgramRequest:
-            // Numbers outside the synthesizer's banks would not even fit in a data byte.
+            // No request for a slot the synthesizer does not have (above 127 it would not even be a data byte).
             if (bank < 0 || bank >= numSynthBanks || program < 0 || program >= programsPerBank)
                 return;
             sendSysex (portControl.get(), { sysexStart, manufacturerId, modelId, cmdProgramRequest,

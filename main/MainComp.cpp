@@ -21,8 +21,7 @@ MainComp::MainComp (VemoraAudioProcessor& p) : juce::AudioProcessorEditor (p), p
 MainComp::~MainComp()
 {
     cancelPendingUpdate();
-    const juce::ScopedLock sl (engine().engineLock);
-    engine().stateListeners.removeAllInstancesOf (this);
+    engine().removeStateListener (this);
 }
 
 MidiCntrState& MainComp::engine() const noexcept { return processor->engine; }
@@ -34,10 +33,7 @@ void MainComp::Constuct()
     frontPanel = std::make_unique<EditorPanel> (*processor);
     addAndMakeVisible (*frontPanel);
 
-    {
-        const juce::ScopedLock sl (eng.engineLock);
-        eng.stateListeners.addIfNotAlreadyThere (this);
-    }
+    eng.addStateListener (this);
 
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         eng.monitorArea = display->userArea;
@@ -116,7 +112,6 @@ void MainComp::Update_GUI_asyn()
 
 void MainComp::handleAsyncUpdate()
 {
-    // The engine's take leaves the queue room, so the audio thread's next pushes need none.
     for (auto word : engine().takeGuiEvents())
         handleGuiWord (word);
 }

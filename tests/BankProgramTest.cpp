@@ -335,6 +335,44 @@ TEST_F (FilledSynthBank, AFrameThatIsNotAProgramDumpLeavesItsSlot)
     EXPECT_TRUE (slotEquals (bank, 2, before.getReference (2).getRawDataPointer()));
 }
 
+TEST_F (FilledSynthBank, NinetyNineFramesWithoutAProgramDumpLeaveTheBank)
+{
+    // The size of a 99-program bank file, but no frame carries a program dump's header.
+    auto buffer = dumps (99);
+
+    for (int i = 0; i < 99; ++i)
+        buffer.set (i * 4695 + 3, 0x03);
+
+    bank.AddPBankPackedData (buffer);
+
+    ASSERT_EQ (bank.programData.size(), 16 * slotSize);
+
+    for (int slot = 0; slot < 16; ++slot)
+        EXPECT_TRUE (slotEquals (bank, slot, before.getReference (slot).getRawDataPointer())) << slot;
+}
+
+TEST (BankProgram, NinetyNineFramesWithOneProgramDumpStillReplaceThePresetBank)
+{
+    Bank_Program bank ("Program Bank", 128);
+    bank.InitializeBank (true);
+
+    Bytes buffer;
+
+    for (int i = 0; i < 99; ++i)
+        buffer.addArray (programDump (randomImage (700 + (std::uint32_t) i)));
+
+    for (int i = 0; i < 99; ++i)
+        if (i != 5)
+            buffer.set (i * 4695, 0x00);
+
+    bank.AddPBankPackedData (buffer);
+
+    ASSERT_EQ (bank.programData.size(), 6 * slotSize);
+    EXPECT_TRUE (slotIsZero (bank, 0));
+    EXPECT_TRUE (slotEquals (bank, 5, randomImage (705).getRawDataPointer()));
+    EXPECT_TRUE (slotIsZero (bank, 6));
+}
+
 TEST_F (FilledSynthBank, ABankAlreadyTooLongIsCutBackToItsPrograms)
 {
     bank.InitializeBank (true);

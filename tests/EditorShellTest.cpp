@@ -260,14 +260,14 @@ TEST (EditorShell, ReopeningUsesTheSizeTheLastEditorLeft)
     ShellRig rig;
     {
         auto& shell = rig.open();
-        shell.getMainComp()->setSize (1300, 640);
+        shell.getMainComp()->setSize (1100, 640);
         shell.getMainComp()->sendChangeMessage();
         ASSERT_TRUE (vemora::test::pumpUntil ([&] { return shell.getHeight() == 640; }, 2000));
         rig.editor.reset();
     }
 
     auto& again = rig.open();
-    EXPECT_EQ (again.getWidth(), 1300);
+    EXPECT_EQ (again.getWidth(), 1100);
     EXPECT_EQ (again.getHeight(), 640);
 }
 } // namespace

@@ -38,17 +38,18 @@ void ignoreXErrors() { XSetErrorHandler (ignoreXError); }
 
 EditorWindow::EditorWindow (juce::AudioProcessorEditor& e) : editor (e)
 {
-    ignoreXErrors();
-    window.setUsingNativeTitleBar (false);
-    window.setTitleBarHeight (0);
-    window.setTopLeftPosition (0, 0);
-    window.setVisible (true);
-    window.setContentNonOwned (&editor, true);
+    ignoreXErrors(); // before the window reaches the desktop
+    window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
+    window->setUsingNativeTitleBar (false);
+    window->setTitleBarHeight (0);
+    window->setTopLeftPosition (0, 0);
+    window->setVisible (true);
+    window->setContentNonOwned (&editor, true);
 }
 
 EditorWindow::~EditorWindow()
 {
-    window.clearContentComponent();
+    window->clearContentComponent();
 }
 
 juce::Rectangle<int> EditorWindow::editorScreenBounds() const

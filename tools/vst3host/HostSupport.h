@@ -31,6 +31,6 @@ public:
 
 private:
     juce::AudioProcessorEditor& editor;
-    juce::DocumentWindow window { "host", juce::Colours::black, 0, true };
+    std::unique_ptr<juce::DocumentWindow> window;
 };
 } // namespace hostsupport
