@@ -15,9 +15,6 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 
-// The engine's broadcasters and timers want JUCE's message machinery.
-const juce::ScopedJuceInitialiser_GUI juceInit;
-
 enum class Load
 {
     idle,
@@ -85,6 +82,7 @@ void fillForwardedEvents (juce::MidiBuffer& midi, int numSamples, int round)
 
 void processBlockCost (benchmark::State& state, Load load)
 {
+    const juce::ScopedJuceInitialiser_GUI juceInit;
     const int blockSize = (int) state.range (0);
 
     const auto settings = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vemora-bench-", "", false);
