@@ -120,7 +120,7 @@ void MidiCntrState::ReadWriteIni (int mode)
     if (! file.existsAsFile())
     {
         // A first start gets the defaults; a save keeps what the user set in memory.
-        if (mode == 0 || settingsRecord.getSize() < (size_t) settingsRecordSize)
+        if (mode != 1 || settingsRecord.getSize() < (size_t) settingsRecordSize)
             INI_Defaults();
 
         SaveFiles (settingsRecord, file);

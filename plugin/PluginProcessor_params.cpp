@@ -148,6 +148,9 @@ float VemoraAudioProcessor::normalise (int value, float maximum) noexcept
 
 int VemoraAudioProcessor::getSpecialValue (int p) const
 {
+    // Written under the lock on the audio thread by automation and on the message thread.
+    const juce::ScopedLock sl (engine.engineLock);
+
     switch (p)
     {
         case specialBank:      return engine.currentBank;
@@ -217,7 +220,7 @@ const juce::String VemoraAudioProcessor::getParameterText (int index)
         switch (p)
         {
             case specialBank:
-                return MidiCntrState::BankName (engine.currentBank, false, false) + ": ";
+                return MidiCntrState::BankName (getSpecialValue (p), false, false) + ": ";
 
             case specialProgram:
             {
@@ -233,7 +236,7 @@ const juce::String VemoraAudioProcessor::getParameterText (int index)
                 return paramClass::ParamCaption (12, getSpecialValue (p));
 
             case specialVolume:
-                return juce::String (engine.volume);
+                return juce::String (getSpecialValue (p));
 
             default:
                 return {};
@@ -365,8 +368,8 @@ void VemoraAudioProcessor::HOST_PARAMETER_CHANGE (int parIndex, int value)
 
     switch (parIndex)
     {
-        case specialBank:    engine.PROGRAM_MESSAGE (value, engine.currentProgram, false); break;
-        case specialProgram: engine.PROGRAM_MESSAGE (engine.currentBank, value, false); break;
+        case specialBank:    engine.PROGRAM_MESSAGE (value, getSpecialValue (specialProgram), false); break;
+        case specialProgram: engine.PROGRAM_MESSAGE (getSpecialValue (specialBank), value, false); break;
 
         case specialSeqPlay:
         case specialSeqRecord:

@@ -219,6 +219,30 @@ TEST_F (EngineSettingsFiles, SavingWhenTheFileIsMissingKeepsTheSettingsInMemory)
     EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), defaultSettingsRecord());
 }
 
+TEST_F (EngineSettingsFiles, ModesOtherThanLoadAndSaveOnlyCreateAMissingFile)
+{
+    auto engine = bed.makeEngine();
+
+    for (int mode : { 2, -1 })
+    {
+        SCOPED_TRACE (mode);
+        engine->ReadWriteIni (1);
+        const auto stored = readBytes (EngineTestBed::settingsRecordFile());
+
+        // The file exists: nothing is read or written.
+        setRecordByte (*engine, 7, 1);
+        engine->ReadWriteIni (mode);
+        EXPECT_EQ (recordByte (*engine, 7), 1);
+        EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), stored);
+
+        // The file is missing: it is created with the defaults, which the record takes too.
+        ASSERT_TRUE (EngineTestBed::settingsRecordFile().deleteFile());
+        engine->ReadWriteIni (mode);
+        EXPECT_EQ (recordByte (*engine, 7), 0);
+        EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), defaultSettingsRecord());
+    }
+}
+
 TEST_F (EngineSettingsFiles, SettingsPathThatIsAFolderGivesTheDefaults)
 {
     ASSERT_TRUE (EngineTestBed::settingsRecordFile().createDirectory());

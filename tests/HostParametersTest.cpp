@@ -16,6 +16,7 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace
@@ -332,6 +333,40 @@ TEST_F (HostParameters, AnUnchangedValueSendsNothing)
         processor->setParameter (h, processor->getParameter (h));
     EXPECT_EQ (takeWords(), (std::vector<juce::uint32> { 0x100003EA, 0x100003EB, 0x100003EC }));
     EXPECT_TRUE (flushSent().empty());
+}
+
+// Automation writes the specials on the audio thread while the host reads them elsewhere.
+TEST_F (HostParameters, SpecialsReadWhileAutomationWritesThem)
+{
+    processor->setParameter (2, 0.0f);
+    std::atomic<bool> done { false };
+    std::thread automation ([&] {
+        for (int i = 0; i < 400; ++i)
+        {
+            const float v = (i % 2) != 0 ? 1.0f : 0.0f;
+            processor->setParameter (2, v);          // volume
+            processor->setParameter (4, v);          // sequencer play
+            processor->setParameter (0, v / 15.0f);  // bank 0 or 1
+        }
+        done = true;
+    });
+
+    int reads = 0;
+    while (! done || reads == 0)
+    {
+        const float volume = processor->getParameter (2);
+        EXPECT_TRUE (volume == 0.0f || volume == 1.0f) << volume;
+        const auto volumeText = processor->getParameterText (2);
+        EXPECT_TRUE (volumeText == "0" || volumeText == "127") << volumeText;
+        const float play = processor->getParameter (4);
+        EXPECT_TRUE (play == 0.0f || play == 1.0f) << play;
+        EXPECT_TRUE (processor->getParameterText (0).endsWith (": "));
+        ++reads;
+    }
+
+    automation.join();
+    EXPECT_EQ (engine().volume, 127);
+    EXPECT_EQ (engine().currentBank, 1);
 }
 
 TEST_F (HostParameters, BankAndProgramSelectStoredPrograms)
