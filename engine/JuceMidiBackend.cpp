@@ -1,5 +1,7 @@
 #include "engine/JuceMidiBackend.h"
 
+#include "engine/TimedMidiQueue.h"
+
 namespace
 {
 // JUCE's ALSA input only flags itself stopped, so a callback can still be running when stop()
@@ -68,31 +70,46 @@ private:
     std::unique_ptr<juce::MidiInput> input; // last, so it goes first
 };
 
+// JUCE's own timed sends allocate for every message, and they come from the audio thread. The
+// port keeps its own queue of preallocated slots instead, and its thread sends each message
+// straight to the device when it is due.
 class JuceOutputPort final : public MidiBackend::OutputPort
 {
 public:
-    explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> device) : output (std::move (device)) {}
+    // Several blocks' worth of a full synthesizer buffer of three-byte messages.
+    static constexpr int queueCapacity = 8192;
+
+    explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> device)
+        : output (std::move (device)),
+          queue (queueCapacity,
+                 [this] (const juce::uint8* data, int numBytes) { sendMessageNow (data, numBytes); },
+                 [] { return juce::Time::getMillisecondCounterHiRes(); })
+    {
+    }
+
+    ~JuceOutputPort() override { queue.stopThread(); }
 
     void sendMessageNow (const juce::uint8* data, int numBytes) override
     {
-        if (numBytes > 0)
+        if (data != nullptr && numBytes > 0)
             output->sendMessageNow (juce::MidiMessage (data, numBytes));
     }
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {
-        output->sendBlockOfMessages (buffer, startMs, samplesPerSecond);
+        queue.addBlock (buffer, startMs, samplesPerSecond);
     }
 
-    void clearAllPendingMessages() override { output->clearAllPendingMessages(); }
-    void startBackgroundThread() override { output->startBackgroundThread(); }
-    void stopBackgroundThread() override { output->stopBackgroundThread(); }
+    void clearAllPendingMessages() override { queue.clear(); }
+    void startBackgroundThread() override { queue.startThread(); }
+    void stopBackgroundThread() override { queue.stopThread(); }
 
     // ALSA's sequencer frames System Exclusive itself.
     bool sendsLongSysexWhole() const override { return true; }
 
 private:
     std::unique_ptr<juce::MidiOutput> output;
+    TimedMidiQueue queue; // after output: its thread sends to it
 };
 } // namespace
 
