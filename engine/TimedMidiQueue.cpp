@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 
 void TimedMidiQueue::Message::assign (const juce::uint8* bytes, int size)
 {
@@ -84,7 +85,9 @@ void TimedMidiQueue::addLocked (const juce::uint8* data, int numBytes, double du
 
 void TimedMidiQueue::addBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond)
 {
-    const auto msPerSample = 1000.0 / samplesPerSecond;
+    // Without a usable rate the positions are read as milliseconds.
+    const auto usableRate = samplesPerSecond > 0.0 && std::isfinite (samplesPerSecond);
+    const auto msPerSample = usableRate ? 1000.0 / samplesPerSecond : 1.0;
 
     {
         const std::lock_guard<std::mutex> sl (mutex);

@@ -47,7 +47,8 @@ public:
     TimedMidiQueue (int capacity, SendFunction send, ClockFunction clock);
     ~TimedMidiQueue(); // stops the thread; what is still waiting is dropped
 
-    // An event at sample position p is due at startMs + 1000 p / samplesPerSecond.
+    // An event at sample position p is due at startMs + 1000 p / samplesPerSecond (p milliseconds
+    // when the rate is not a positive number).
     void addBlock (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond);
     void add (const juce::uint8* data, int numBytes, double dueMs);
 

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <limits>
 #include <mutex>
 
 namespace
@@ -105,6 +106,14 @@ TEST (TimedMidiQueue, TakesOnlyWhatIsDueAndNumbersBlockPositionsOnTheClock)
     EXPECT_DOUBLE_EQ (rest[0].dueMs, 110.0);
     EXPECT_DOUBLE_EQ (rest[1].dueMs, 120.0);
     EXPECT_EQ (queue.getNumWaiting(), 0);
+
+    for (const double badRate : { 0.0, -48000.0, std::numeric_limits<double>::quiet_NaN() })
+    {
+        queue.addBlock (block, 0.0, badRate);
+        const auto asMs = takeAll (queue, 1000.0);
+        ASSERT_EQ (asMs.size(), 3u) << badRate;
+        EXPECT_DOUBLE_EQ (asMs[2].dueMs, 960.0) << badRate;
+    }
 }
 
 TEST (TimedMidiQueue, LongSystemExclusiveKeepsItsBytesAndSlotsAreReused)
