@@ -54,7 +54,7 @@ juce::Image grabScreen (juce::Rectangle<int> area)
 struct Options
 {
     juce::String bundle, name, category, screenshot;
-    int params = -1, programs = -1, repeat = 0;
+    int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     std::map<int, juce::String> paramNames;
 };
@@ -82,7 +82,6 @@ Options parse (int argc, char** argv)
         else if (a == "--editor")     o.editor = true;
         else if (a == "--stereo-buses") o.stereoBuses = true;
         else if (a == "--screenshot") o.screenshot = next();
-        else if (a == "--repeat")     o.repeat = next().getIntValue();
         else                          o.bundle = a;
     }
     return o;
@@ -219,19 +218,6 @@ int run (const Options& o)
     instance->releaseResources();
     instance.reset();
 
-    if (o.repeat > 0)
-    {
-        double total = 0;
-        for (int i = 0; i < o.repeat; ++i)
-        {
-            const auto s = juce::Time::getMillisecondCounterHiRes();
-            auto p = format.createInstanceFromDescription (desc, 48000.0, 512, error);
-            total += juce::Time::getMillisecondCounterHiRes() - s;
-            p.reset();
-        }
-        std::cout << "mean instantiation over " << o.repeat << ": " << juce::String (total / o.repeat, 3) << " ms" << std::endl;
-    }
-
     std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
     return failures == 0 ? 0 : 1;
 }
@@ -244,7 +230,7 @@ int main (int argc, char** argv)
     {
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
-                     "       [--programs N] [--state] [--editor] [--screenshot file.png] [--repeat K]\n";
+                     "       [--programs N] [--state] [--editor] [--screenshot file.png]\n";
         return 2;
     }
 
