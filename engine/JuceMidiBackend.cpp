@@ -76,13 +76,10 @@ private:
 class JuceOutputPort final : public MidiBackend::OutputPort
 {
 public:
-    // Several blocks' worth of a full synthesizer buffer of three-byte messages.
-    static constexpr int queueCapacity = 8192;
-
     explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> device)
         : output (std::move (device)),
-          queue (queueCapacity,
-                 [this] (const juce::uint8* data, int numBytes) { sendMessageNow (data, numBytes); },
+          queue (TimedMidiQueue::portCapacity,
+                 [this] (const TimedMidiQueue::Message& m) { sendMessageNow (m.data(), m.size()); },
                  [] { return juce::Time::getMillisecondCounterHiRes(); })
     {
     }

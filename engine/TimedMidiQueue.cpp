@@ -196,7 +196,7 @@ void TimedMidiQueue::run()
     {
         if (takeDue (clock(), outgoing))
         {
-            send (outgoing.data(), outgoing.size());
+            send (outgoing);
             continue;
         }
 

@@ -21,6 +21,9 @@ class TimedMidiQueue
 public:
     static constexpr int inlineBytes = 32;
 
+    // For an output port: several blocks' worth of a full synthesizer buffer of three-byte messages.
+    static constexpr int portCapacity = 8192;
+
     class Message
     {
     public:
@@ -39,7 +42,7 @@ public:
         juce::uint64 order = 0;
     };
 
-    using SendFunction = std::function<void (const juce::uint8* data, int numBytes)>;
+    using SendFunction = std::function<void (const Message& message)>;
     using ClockFunction = std::function<double()>;
 
     // send is called on the queue's own thread, one message at a time; clock gives the time the

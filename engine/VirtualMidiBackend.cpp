@@ -1,5 +1,7 @@
 #include "engine/VirtualMidiBackend.h"
 
+#include "engine/TimedMidiQueue.h"
+
 // JUCE's own byte-stream splitter, the one its ALSA input uses; header-only and not part of the
 // module headers.
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
@@ -66,6 +68,24 @@ struct VirtualMidiBackend::Clock
     std::vector<Sleeper*> sleepers;
 };
 
+namespace
+{
+// Each device lists the ports opened on it.
+template <typename Port>
+void addPort (std::mutex& mutex, std::vector<Port*>& ports, Port* port)
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    ports.push_back (port);
+}
+
+template <typename Port>
+void removePort (std::mutex& mutex, std::vector<Port*>& ports, Port* port)
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    ports.erase (std::remove (ports.begin(), ports.end(), port), ports.end());
+}
+} // namespace
+
 //==============================================================================
 VirtualMidiBackend::SentMessage::SentMessage (const juce::uint8* bytes, int size, double due, double sent, bool now)
     : dueMs (due), sentMs (sent), immediate (now), numBytes (juce::jmax (0, size))
@@ -82,24 +102,19 @@ class VirtualMidiBackend::OutputPortImpl final : public MidiBackend::OutputPort,
 {
 public:
     OutputPortImpl (std::shared_ptr<Clock> c, std::shared_ptr<OutputDevice> d)
-        : clock (std::move (c)), device (std::move (d))
+        : clock (std::move (c)), device (std::move (d)),
+          queue (TimedMidiQueue::portCapacity,
+                 [this] (const TimedMidiQueue::Message& m) { device->deliver (SentMessage (m.data(), m.size(), m.dueMs, clock->now(), false)); },
+                 [this] { return clock->now(); })
     {
-        pending.reserve (1024);
         clock->add (this);
-
-        const std::lock_guard<std::mutex> sl (device->portsMutex);
-        device->ports.push_back (this);
+        addPort (device->portsMutex, device->ports, this);
     }
 
     ~OutputPortImpl() override
     {
-        {
-            const std::lock_guard<std::mutex> sl (device->portsMutex);
-            auto& p = device->ports;
-            p.erase (std::remove (p.begin(), p.end(), this), p.end());
-        }
-
-        stopBackgroundThread();
+        removePort (device->portsMutex, device->ports, this);
+        queue.stopThread();
         clock->remove (this);
     }
 
@@ -114,109 +129,23 @@ public:
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
     {
-        const auto msPerSample = 1000.0 / samplesPerSecond;
-
-        {
-            const std::lock_guard<std::mutex> sl (mutex);
-
-            for (const auto event : buffer)
-            {
-                const auto due = startMs + msPerSample * event.samplePosition;
-                const auto at = std::upper_bound (pending.begin(), pending.end(), due,
-                                                  [] (double t, const SentMessage& m) { return t < m.dueMs; });
-                pending.insert (at, SentMessage (event.data, event.numBytes, due, 0.0, false));
-            }
-        }
-
-        wakeUp.notify_all();
+        queue.addBlock (buffer, startMs, samplesPerSecond);
     }
 
-    void clearAllPendingMessages() override
-    {
-        const std::lock_guard<std::mutex> sl (mutex);
-        pending.clear();
-    }
-
-    void startBackgroundThread() override
-    {
-        const std::lock_guard<std::mutex> sl (mutex);
-
-        if (running)
-            return;
-
-        running = true;
-        stopRequested = false;
-        thread = std::thread ([this] { run(); });
-    }
-
-    void stopBackgroundThread() override
-    {
-        {
-            const std::lock_guard<std::mutex> sl (mutex);
-
-            if (! running)
-                return;
-
-            stopRequested = true;
-        }
-
-        wakeUp.notify_all();
-        thread.join();
-
-        const std::lock_guard<std::mutex> sl (mutex);
-        running = false;
-    }
+    void clearAllPendingMessages() override { queue.clear(); }
+    void startBackgroundThread() override { queue.startThread(); }
+    void stopBackgroundThread() override { queue.stopThread(); }
 
     bool sendsLongSysexWhole() const override { return device->getSendsLongSysexWhole(); }
 
-    int getNumPending()
-    {
-        const std::lock_guard<std::mutex> sl (mutex);
-        return (int) pending.size();
-    }
+    int getNumPending() const { return queue.getNumWaiting(); }
 
 private:
-    void wake() override
-    {
-        const std::lock_guard<std::mutex> sl (mutex);
-        wakeUp.notify_all();
-    }
-
-    void run()
-    {
-        std::unique_lock<std::mutex> lock (mutex);
-
-        for (;;)
-        {
-            const auto now = clock->now();
-
-            if (! pending.empty() && pending.front().dueMs <= now)
-            {
-                auto message = std::move (pending.front());
-                pending.erase (pending.begin());
-                message.sentMs = now;
-
-                lock.unlock();
-                device->deliver (message);
-                lock.lock();
-                continue;
-            }
-
-            if (stopRequested)
-                return;
-
-            clock->waitForWork (lock, wakeUp, ! pending.empty(), pending.empty() ? 0.0 : pending.front().dueMs);
-        }
-    }
+    void wake() override { queue.wake(); }
 
     const std::shared_ptr<Clock> clock;
     const std::shared_ptr<OutputDevice> device;
-
-    std::mutex mutex;
-    std::condition_variable wakeUp;
-    std::vector<SentMessage> pending; // in due order
-    bool running = false, stopRequested = false;
-    std::thread thread;
+    TimedMidiQueue queue; // last: its thread uses the clock and the device
 };
 
 //==============================================================================
@@ -237,18 +166,12 @@ public:
     {
         clock->add (this);
         thread = std::thread ([this] { run(); });
-
-        const std::lock_guard<std::mutex> sl (device->portsMutex);
-        device->ports.push_back (this);
+        addPort (device->portsMutex, device->ports, this);
     }
 
     ~InputPortImpl() override
     {
-        {
-            const std::lock_guard<std::mutex> sl (device->portsMutex);
-            auto& p = device->ports;
-            p.erase (std::remove (p.begin(), p.end(), this), p.end());
-        }
+        removePort (device->portsMutex, device->ports, this);
 
         stop();
 

@@ -52,7 +52,7 @@ void add (TimedMidiQueue& queue, const Bytes& bytes, double dueMs)
 
 TimedMidiQueue makeQueue (int capacity)
 {
-    return TimedMidiQueue (capacity, [] (const juce::uint8*, int) {}, [] { return 0.0; });
+    return TimedMidiQueue (capacity, [] (const TimedMidiQueue::Message&) {}, [] { return 0.0; });
 }
 } // namespace
 
@@ -195,7 +195,7 @@ TEST (TimedMidiQueue, AddingABlockDoesNotAllocate)
     if (! ScopedAllocationCount::isAvailable())
         GTEST_SKIP() << "no allocation counting in sanitizer builds";
 
-    TimedMidiQueue queue (256, [] (const juce::uint8*, int) {}, [] { return 0.0; });
+    TimedMidiQueue queue (256, [] (const TimedMidiQueue::Message&) {}, [] { return 0.0; });
     juce::MidiBuffer block;
     block.ensureSize (8192);
     const juce::uint8 sysex[] = { 0xf0, 0x7d, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0xf7 };
@@ -253,11 +253,11 @@ protected:
     std::vector<Bytes> sent;
 
     TimedMidiQueue queue { 64,
-                           [this] (const juce::uint8* data, int numBytes)
+                           [this] (const TimedMidiQueue::Message& m)
                            {
                                {
                                    const std::lock_guard<std::mutex> sl (mutex);
-                                   sent.emplace_back (data, data + numBytes);
+                                   sent.push_back (bytesOf (m));
                                }
                                changed.notify_all();
                            },
