@@ -1,7 +1,5 @@
 #include "engine/MIDI_PORTS_Control.h"
 
-#include <cmath>
-
 namespace
 {
 bool isSameDeviceList (const juce::Array<juce::MidiDeviceInfo>& available,
@@ -302,10 +300,6 @@ void MIDI_PORTS_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int 
 {
     if (! outOpen)
         return;
-
-    // Without a usable rate the positions are read as milliseconds, as for an immediate send.
-    if (! (samplesPerSecond > 0.0) || ! std::isfinite (samplesPerSecond))
-        samplesPerSecond = 1000.0;
 
     const juce::ScopedLock sl (sendLock);
 

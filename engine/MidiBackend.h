@@ -34,7 +34,7 @@ public:
         virtual void sendMessageNow (const juce::uint8* data, int numBytes) = 0;
 
         // An event at sample position p is due at startMs + 1000 p / samplesPerSecond on the
-        // backend's millisecond counter.
+        // backend's millisecond counter (p milliseconds when the rate is not a positive number).
         virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) = 0;
 
         virtual void clearAllPendingMessages() = 0;
