@@ -64,14 +64,14 @@ MidiCntrState::MidiCntrState (EngineOptions options)
 
     ReadWriteIni (0);
     auto* settings = static_cast<juce::uint8*> (settingsRecord.getData());
-    if (isMidiChannel (settings[6]))
+    if (isMidiChannel (settings[settingsChannelByte]))
     {
-        midiChannel = settings[6];
+        midiChannel = settings[settingsChannelByte];
     }
     else
     {
         midiChannel = 1;
-        settings[6] = 1;
+        settings[settingsChannelByte] = 1;
     }
 
     for (int i = 0; i < numSynthBanks; ++i)

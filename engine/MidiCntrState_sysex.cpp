@@ -128,7 +128,7 @@ void MidiCntrState::MIDIExclRec (juce::Array<unsigned char> message)
                     if (channel != midiChannel)
                     {
                         midiChannel = channel;
-                        setSettingsByte (6, (juce::uint8) channel);
+                        setSettingsByte (settingsChannelByte, (juce::uint8) channel);
                         Internal_CHANNEL_Change();
                     }
                 }
