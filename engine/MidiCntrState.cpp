@@ -114,8 +114,6 @@ MidiCntrState::~MidiCntrState()
     ReadWriteIni (1);
     writeBankCache();
 
-    for (int i = synthBanks.size(); --i >= 0;)
-        synthBanks.remove (i);
     synthBanks.clear();
 
     portControl.reset();
