@@ -7,16 +7,12 @@ namespace
     constexpr int groupImageBytes = 7;
     constexpr int groupPackedBytes = 8;
 
-    // Packed data sit between the header and the final F7 of each dump kind.
-    constexpr int programDumpDataOffset = 6;
-    constexpr int editDumpDataOffset = 4;
-
     bool hasDumpFrame (const juce::Array<juce::uint8>& message, juce::uint8 command)
     {
         return message.size() >= 5
             && message.getUnchecked (0) == 0xF0
-            && message.getUnchecked (1) == 0x01
-            && message.getUnchecked (2) == 0x35
+            && message.getUnchecked (1) == DUV_Program::manufacturerId
+            && message.getUnchecked (2) == DUV_Program::modelId
             && message.getUnchecked (3) == command
             && message.getLast() == 0xF7;
     }
@@ -113,7 +109,7 @@ juce::Array<juce::uint8> DUV_Program::Pack_Data (const juce::Array<juce::uint8>&
 {
     juce::Array<juce::uint8> result;
     result.ensureStorageAllocated (editDumpSize);
-    result.addArray ({ (juce::uint8) 0xF0, (juce::uint8) 0x01, (juce::uint8) 0x35, (juce::uint8) 0x03 });
+    result.addArray ({ (juce::uint8) 0xF0, manufacturerId, modelId, cmdEditBufferDump });
 
     for (int g = 0; g < numGroups; ++g)
     {
@@ -145,9 +141,9 @@ bool DUV_Program::DataFilter (const juce::Array<juce::uint8>& message)
     // length but another content must not replace a program.
     const int length = message.size();
 
-    if (length == programDumpSize && hasDumpFrame (message, 0x02))
+    if (length == programDumpSize && hasDumpFrame (message, cmdProgramDump))
         UnPack_Data (message.getRawDataPointer() + programDumpDataOffset, packedSize);
-    else if (length == editDumpSize && hasDumpFrame (message, 0x03))
+    else if (length == editDumpSize && hasDumpFrame (message, cmdEditBufferDump))
         UnPack_Data (message.getRawDataPointer() + editDumpDataOffset, packedSize);
     else if (length == imageSize)
         programData = message;

@@ -16,6 +16,14 @@ public:
     static constexpr int nameChars = 16;            // characters a writer keeps
     static constexpr int categoryOffset = 215;
 
+    // The header bytes of the synthesizer's System Exclusive messages.
+    static constexpr juce::uint8 manufacturerId = 0x01;
+    static constexpr juce::uint8 modelId = 0x35;
+    static constexpr juce::uint8 cmdProgramDump = 0x02;
+    static constexpr juce::uint8 cmdEditBufferDump = 0x03;
+    static constexpr int programDumpDataOffset = 6; // packed data after F0 01 35 02 bank program
+    static constexpr int editDumpDataOffset = 4;    // packed data after F0 01 35 03
+
     DUV_Program();
     ~DUV_Program() override;
 

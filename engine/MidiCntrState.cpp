@@ -1,5 +1,6 @@
 #include "engine/MidiCntrState.h"
 
+#include "engine/BankFolder.h"
 #include "engine/BankNames.h"
 #include "engine/Bank_Program.h"
 #include "engine/JuceMidiBackend.h"
@@ -10,12 +11,14 @@
 
 namespace
 {
+// The bank cache has the factory data's layout: markers around back-to-back banks.
 const char startMarker[] = "RIDE5   Data>";
 const char endMarker[] = "<RIDE5   Data";
-constexpr int markerSize = 13;
+constexpr int markerSize = BankFolder::markerSize;
 static_assert (sizeof (startMarker) == markerSize + 1 && sizeof (endMarker) == markerSize + 1);
 
-constexpr int bankBytes = MidiCntrState::programsPerBank * MidiCntrState::programSize;
+constexpr int bankBytes = BankFolder::bankBytes;
+static_assert (bankBytes == MidiCntrState::programsPerBank * MidiCntrState::programSize);
 constexpr int bankCacheSizeWithoutEndMarker = markerSize + MidiCntrState::numSynthBanks * bankBytes;
 
 // A cache is read when its size, rounded down to 4 KiB, is 2 MiB and it holds all 32 banks.
@@ -64,14 +67,14 @@ MidiCntrState::MidiCntrState (EngineOptions options)
 
     ReadWriteIni (0);
     auto* settings = static_cast<juce::uint8*> (settingsRecord.getData());
-    if (isMidiChannel (settings[6]))
+    if (isMidiChannel (settings[settingsChannelByte]))
     {
-        midiChannel = settings[6];
+        midiChannel = settings[settingsChannelByte];
     }
     else
     {
         midiChannel = 1;
-        settings[6] = 1;
+        settings[settingsChannelByte] = 1;
     }
 
     for (int i = 0; i < numSynthBanks; ++i)
@@ -111,8 +114,6 @@ MidiCntrState::~MidiCntrState()
     ReadWriteIni (1);
     writeBankCache();
 
-    for (int i = synthBanks.size(); --i >= 0;)
-        synthBanks.remove (i);
     synthBanks.clear();
 
     portControl.reset();

@@ -180,6 +180,12 @@ public:
 
     // Sizes and names of the settings folder's files.
     static constexpr int settingsRecordSize = 400;
+
+    // Bytes of the settings record that more than one unit reads.
+    static constexpr int settingsChannelByte = 6;
+    static constexpr int settingsKeyPlayByte = 220;     // computer-keyboard play on (1) or off
+    static constexpr int settingsKeyBaseNoteByte = 221;
+    static constexpr int settingsKeyVelocityByte = 222;
     static constexpr int numSynthBanks = 32;
     static constexpr int programsPerBank = 16;
     static constexpr int programSize = 4096;

@@ -14,7 +14,6 @@ constexpr int latencyMark = 333;
 constexpr int userLatencyOffsets[] = { 172, 176, 180, 184, 188, 192, 200 };
 constexpr int latencyModeOffset = 196;
 constexpr int defaultLatencyMode = 402;
-constexpr int keyboardVelocityByte = 222;
 
 constexpr juce::uint8 portSeparators[] = { 0x0F, 0x10, 0x11, 0x12 };
 
@@ -109,7 +108,7 @@ void MidiCntrState::INI_Defaults()
     b[3] = 100;
     setSettingsInt (28, 1000);
     setSettingsInt (60, 1);
-    b[keyboardVelocityByte] = 100;
+    b[settingsKeyVelocityByte] = 100;
 }
 
 void MidiCntrState::ReadWriteIni (int mode)
@@ -146,8 +145,8 @@ void MidiCntrState::ReadWriteIni (int mode)
     }
 
     auto* b = static_cast<juce::uint8*> (settingsRecord.getData());
-    if ((juce::int8) b[keyboardVelocityByte] <= 19)
-        b[keyboardVelocityByte] = 100;
+    if ((juce::int8) b[settingsKeyVelocityByte] <= 19)
+        b[settingsKeyVelocityByte] = 100;
 }
 
 void MidiCntrState::setUpLatencyBlock()

@@ -9,13 +9,6 @@
 namespace
 {
 constexpr int lastVoiceParam = 230;
-constexpr int controllerIdBase = 862;
-constexpr int polyPressureIdBase = 990;
-constexpr int pitchBendId = 1118;
-constexpr int channelPressureId = 1119;
-constexpr int programId = 1001;
-constexpr int seqPlayId = 1002;
-constexpr int seqRecordId = 1003;
 
 // The raw range of a voice parameter that the host can see; false for one without a host
 // parameter (no control), whose value would reach nothing.
@@ -90,7 +83,7 @@ void MidiCntrState::decodeNrpn (int dataLsb)
 
     if (nrpn == NrpnMap::seqRecordNrpn || nrpn == NrpnMap::seqPlayNrpn)
     {
-        Send_ParamInt (nrpn == NrpnMap::seqRecordNrpn ? seqRecordId : seqPlayId, value != 0 ? 1 : 0);
+        Send_ParamInt (nrpn == NrpnMap::seqRecordNrpn ? Cable_Listener::specialSeqRecord : Cable_Listener::specialSeqPlay, value != 0 ? 1 : 0);
         return;
     }
 
@@ -128,11 +121,11 @@ void MidiCntrState::SendVST3_Message (const juce::MidiMessage& message)
 
         case 0xA0:
             // Notes 10-14 would read as the specials 1000-1004 in their plain form.
-            Send_ParamInt (Cable_Listener::idOfHostIndex (polyPressureIdBase + d1), d2);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (Cable_Listener::hostFirstAftertouch + d1), d2);
             break;
 
         case 0xB0:
-            Send_ParamInt (Cable_Listener::idOfHostIndex (controllerIdBase + d1), d2);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (Cable_Listener::hostFirstController + d1), d2);
             if (d1 == 1)
                 Internal_ControlChange (midiChannel, 1, d2);
             break;
@@ -141,17 +134,17 @@ void MidiCntrState::SendVST3_Message (const juce::MidiMessage& message)
             if (d1 >= programsPerBank)
                 break;
             currentProgram = d1;
-            Send_ParamInt (programId, d1);
+            Send_ParamInt (Cable_Listener::specialProgram, d1);
             break;
 
         case 0xD0:
-            Send_ParamInt (Cable_Listener::idOfHostIndex (channelPressureId), d1);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (Cable_Listener::hostChannelPressure), d1);
             break;
 
         case 0xE0:
         {
             const int value = d2 * 128 + d1;
-            Send_ParamInt (Cable_Listener::idOfHostIndex (pitchBendId), value);
+            Send_ParamInt (Cable_Listener::idOfHostIndex (Cable_Listener::hostPitchBend), value);
             Receive_MIDI_PITCHWHEEL ((unsigned char) midiChannel, value >> 7);
             break;
         }

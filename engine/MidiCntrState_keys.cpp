@@ -5,11 +5,6 @@
 
 namespace
 {
-// Settings record bytes of computer-keyboard play.
-constexpr int playSwitchByte = 220;
-constexpr int baseNoteByte = 221;
-constexpr int velocityByte = 222;
-
 constexpr int noteNameCaption = 13;
 constexpr int allNotesOffKey = 64; // Space, as the callers pass it
 
@@ -47,13 +42,13 @@ bool MidiCntrState::PlayNoteON (int key)
         case 'i':
         case 'u':
         {
-            const int v = (juce::int8) settingsByte (velocityByte);
+            const int v = (juce::int8) settingsByte (settingsKeyVelocityByte);
             if (key == 'i' && v < 122)
-                setSettingsByte (velocityByte, (juce::uint8) (v + 5));
+                setSettingsByte (settingsKeyVelocityByte, (juce::uint8) (v + 5));
             else if (key == 'u' && v >= 5)
-                setSettingsByte (velocityByte, (juce::uint8) (v - 5));
+                setSettingsByte (settingsKeyVelocityByte, (juce::uint8) (v - 5));
 
-            keyStatusText = "Note Velocity: " + juce::String ((int) (juce::int8) settingsByte (velocityByte));
+            keyStatusText = "Note Velocity: " + juce::String ((int) (juce::int8) settingsByte (settingsKeyVelocityByte));
             Update_GUI (GuiEvent::keyVelocity);
             return true;
         }
@@ -61,13 +56,13 @@ bool MidiCntrState::PlayNoteON (int key)
         case 'o':
         case 'p':
         {
-            const int b = (juce::int8) settingsByte (baseNoteByte);
+            const int b = (juce::int8) settingsByte (settingsKeyBaseNoteByte);
             if (key == 'o' && b > 0)
-                setSettingsByte (baseNoteByte, (juce::uint8) (b - 12));
+                setSettingsByte (settingsKeyBaseNoteByte, (juce::uint8) (b - 12));
             else if (key == 'p' && b < 115)
-                setSettingsByte (baseNoteByte, (juce::uint8) (b + 12));
+                setSettingsByte (settingsKeyBaseNoteByte, (juce::uint8) (b + 12));
 
-            keyStatusText = "Octave " + juce::String ((int) (juce::int8) settingsByte (baseNoteByte) / 12 - 2);
+            keyStatusText = "Octave " + juce::String ((int) (juce::int8) settingsByte (settingsKeyBaseNoteByte) / 12 - 2);
             Update_GUI (GuiEvent::keyOctave);
             return true;
         }
@@ -79,7 +74,7 @@ bool MidiCntrState::PlayNoteON (int key)
 
 void MidiCntrState::Set_Note_On (int offset)
 {
-    const int note = offset + (juce::int8) settingsByte (baseNoteByte);
+    const int note = offset + (juce::int8) settingsByte (settingsKeyBaseNoteByte);
     if (note < 0 || note > 127 || keyNoteHeld.getSize() < 128)
         return;
 
@@ -95,7 +90,7 @@ void MidiCntrState::Set_Note_On (int offset)
     if (isKey)
         keyStruckNote[offset] = note;
 
-    const int velocity = settingsByte (velocityByte);
+    const int velocity = settingsByte (settingsKeyVelocityByte);
     Send_NoteOn_Message (midiChannel, note, velocity);
 
     keyStatusText = "Play Chn: " + juce::String (midiChannel) + " Key: " + paramClass::ParamCaption (noteNameCaption, note)
@@ -104,7 +99,7 @@ void MidiCntrState::Set_Note_On (int offset)
 
 bool MidiCntrState::KeyStateChanged (bool)
 {
-    if (settingsByte (playSwitchByte) != 1)
+    if (settingsByte (settingsKeyPlayByte) != 1)
     {
         // Play was switched off behind our back: nothing may keep sounding.
         releaseKeyboardNotes();
@@ -145,7 +140,7 @@ bool MidiCntrState::KeyStateChanged (bool)
 
 void MidiCntrState::setKeyboardPlay (bool on)
 {
-    setSettingsByte (playSwitchByte, on ? 1 : 0);
+    setSettingsByte (settingsKeyPlayByte, on ? 1 : 0);
     if (! on)
         releaseKeyboardNotes();
 }

@@ -4,6 +4,7 @@
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/NrpnMap.h"
+#include "plugin/Cable_Listener.h"
 
 namespace
 {
@@ -18,8 +19,6 @@ void addController (juce::MidiBuffer& buffer, int channel, int controller, int v
     const juce::uint8 bytes[] = { statusFor (0xB0, channel), (juce::uint8) (controller & 0x7F), (juce::uint8) (value & 0x7F) };
     buffer.addEvent (bytes, 3, 0);
 }
-
-constexpr int volumeParam = 1004;
 } // namespace
 
 void MidiCntrState::Fill_NRPN_Map()
@@ -39,7 +38,7 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
     if (portControl == nullptr || ! portControl->outOpen)
         return;
 
-    if (param != volumeParam && (param < 0 || param >= NrpnMap::numParams || paramToNrpn[param] < 0))
+    if (param != Cable_Listener::specialVolume && (param < 0 || param >= NrpnMap::numParams || paramToNrpn[param] < 0))
         return;
 
     // Held while building and sending, so two threads never interleave their controllers; the
@@ -57,7 +56,7 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
             portControl->SEND_MIDI (buffer);
     };
 
-    if (param == volumeParam)
+    if (param == Cable_Listener::specialVolume)
     {
         addController (buffer, channel, 7, value);
         send();
@@ -140,8 +139,8 @@ void MidiCntrState::PROGRAM_MESSAGE (int bank, int program, bool tellHost, bool,
 
     if (tellHost)
     {
-        Send_ParamInt (1000, bank);
-        Send_ParamInt (1001, program);
+        Send_ParamInt (Cable_Listener::specialBank, bank);
+        Send_ParamInt (Cable_Listener::specialProgram, program);
     }
 
     if (portControl == nullptr)

@@ -11,11 +11,11 @@ namespace
 {
 constexpr juce::uint8 sysexStart = 0xF0;
 constexpr juce::uint8 sysexEnd = 0xF7;
-constexpr juce::uint8 manufacturerId = 0x01;
-constexpr juce::uint8 modelId = 0x35;
+constexpr juce::uint8 manufacturerId = DUV_Program::manufacturerId;
+constexpr juce::uint8 modelId = DUV_Program::modelId;
 
-constexpr juce::uint8 cmdProgramDump = 0x02;
-constexpr juce::uint8 cmdEditBufferDump = 0x03;
+constexpr juce::uint8 cmdProgramDump = DUV_Program::cmdProgramDump;
+constexpr juce::uint8 cmdEditBufferDump = DUV_Program::cmdEditBufferDump;
 constexpr juce::uint8 cmdProgramRequest = 0x05;
 constexpr juce::uint8 cmdEditBufferRequest = 0x06;
 constexpr juce::uint8 cmdGlobalsRequest = 0x0E;
@@ -128,7 +128,7 @@ void MidiCntrState::MIDIExclRec (juce::Array<unsigned char> message)
                     if (channel != midiChannel)
                     {
                         midiChannel = channel;
-                        setSettingsByte (6, (juce::uint8) channel);
+                        setSettingsByte (settingsChannelByte, (juce::uint8) channel);
                         Internal_CHANNEL_Change();
                     }
                 }
@@ -313,7 +313,8 @@ void MidiCntrState::sendProgramDump (int bank, int program, const juce::uint8* i
     out[3] = cmdProgramDump;
     out[4] = (juce::uint8) bank;
     out[5] = (juce::uint8) program;
-    std::memcpy (out + 6, editDump.getRawDataPointer() + 4, (size_t) packedSize);
+    std::memcpy (out + DUV_Program::programDumpDataOffset, editDump.getRawDataPointer() + DUV_Program::editDumpDataOffset,
+                 (size_t) packedSize);
     out[programDumpSize - 1] = sysexEnd;
     portControl->Send_SYSEX (std::move (dump));
 }

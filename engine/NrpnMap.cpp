@@ -1,5 +1,7 @@
 #include "engine/NrpnMap.h"
 
+#include "plugin/Cable_Listener.h"
+
 namespace
 {
 struct Span
@@ -34,8 +36,8 @@ constexpr Span otherSpans[] = {
     {  233,  696,  173 },
     {  697,  824,  567 },
     {  825,  952,  637 },
-    { 1002, 1002, 4198 },
-    { 1003, 1003, 4199 },
+    { Cable_Listener::specialSeqPlay, Cable_Listener::specialSeqPlay, NrpnMap::seqPlayNrpn },
+    { Cable_Listener::specialSeqRecord, Cable_Listener::specialSeqRecord, NrpnMap::seqRecordNrpn },
 };
 } // namespace
 

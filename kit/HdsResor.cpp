@@ -27,11 +27,7 @@ HdsResor::HdsResor()
         images[image.slot] = loadResource (image.resource, image.width, image.height);
 }
 
-HdsResor::~HdsResor()
-{
-    for (int slot = numSlots; --slot >= 0;)
-        images[slot] = {};
-}
+HdsResor::~HdsResor() = default;
 
 juce::Image HdsResor::loadResource (const char* resourceName, int width, int height)
 {

@@ -10,13 +10,26 @@
 class Cable_Listener
 {
 public:
+    // Descriptor indexes of the five values that are no program bytes.
+    static constexpr int specialBank = 1000;
+    static constexpr int specialProgram = 1001;
+    static constexpr int specialSeqPlay = 1002;
+    static constexpr int specialSeqRecord = 1003;
+    static constexpr int specialVolume = 1004;
+
+    // Host indexes of the performance parameters.
+    static constexpr int hostFirstController = 862;
+    static constexpr int hostFirstAftertouch = 990;
+    static constexpr int hostPitchBend = 1118;
+    static constexpr int hostChannelPressure = 1119;
+
     static constexpr int hostIndexIdBase = 2000;
     static constexpr int hostIndexId (int hostIndex) noexcept { return hostIndexIdBase + hostIndex; }
 
     // The id under which host index h is passed: itself, or hostIndexId (h) where it would read as a special.
     static constexpr int idOfHostIndex (int hostIndex) noexcept
     {
-        return hostIndex >= 1000 && hostIndex <= 1004 ? hostIndexId (hostIndex) : hostIndex;
+        return hostIndex >= specialBank && hostIndex <= specialVolume ? hostIndexId (hostIndex) : hostIndex;
     }
 
     virtual ~Cable_Listener() = default;

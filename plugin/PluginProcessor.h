@@ -26,25 +26,14 @@ public:
     static constexpr int numDescriptorSlots = 1200;
     static constexpr int numMapEntries = 2000;
     static constexpr int numHostParameters = 1120;
-    static constexpr int numDescriptorHostIndexes = 862; // host indexes 0-861 name descriptors
+    static constexpr int numDescriptorHostIndexes = hostFirstController; // host indexes 0-861 name descriptors
     static constexpr int numControllerValues = 5000;
     static constexpr int numPrograms = 128;
     static constexpr int lastSequencerDescriptor = 952;    // descriptors 0-952 are program bytes
     static constexpr juce::uint16 noHostIndex = 0xFFFF;    // parameterToHost of a descriptor the host never sees
     static constexpr int gestureTimeoutMs = 200;
 
-    // Descriptor indexes of the five values that are no program bytes.
-    static constexpr int specialBank = 1000;
-    static constexpr int specialProgram = 1001;
-    static constexpr int specialSeqPlay = 1002;
-    static constexpr int specialSeqRecord = 1003;
-    static constexpr int specialVolume = 1004;
-
-    // Host indexes of the performance parameters.
-    static constexpr int hostFirstController = 862;
-    static constexpr int hostFirstAftertouch = 990;
-    static constexpr int hostPitchBend = 1118;
-    static constexpr int hostChannelPressure = 1119;
+    // The specials' descriptor indexes and the performance host indexes come from Cable_Listener.
 
     // The parameter descriptor table, indexed by descriptor index. Slots that no filler writes
     // keep empty names and zero numbers.
