@@ -53,10 +53,9 @@ VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
 
     constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
 
-    const auto first = chooseFirstSize (engine.getSettingsInt (20), engine.getSettingsInt (24),
-                                        engine.monitorArea.getWidth(), engine.monitorArea.getHeight());
-    mainComp->editorHeight = first.getHeight();
-    setBounds (getX(), getY(), first.getWidth(), first.getHeight());
+    // The main component has taken its first size from the settings already.
+    mainComp->editorHeight = mainComp->getHeight();
+    setBounds (getX(), getY(), mainComp->getWidth(), mainComp->getHeight());
 
     if (auto* panel = mainComp->getFrontPanel())
         mainComp->CornerActH (321, panel->getBottom());

@@ -128,11 +128,12 @@ public:
     juce::uint16 hostToParameter[numMapEntries] {};        // host index 0-861 -> descriptor index
     std::array<std::atomic<int>, numControllerValues> controllerValues; // last raw value by host index
     std::optional<Qv_MidiClock> midiClock;                 // the instrument build's clock state
-    juce::MidiBuffer clockBuffer;                          // the clock messages of the current block
+    juce::MidiBuffer clockBuffer;                          // takes the clock's messages while the switch is off
     juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
 
 private:
     // The audio block's steps.
+    void takeSampleRate (double rate);          // a usable rate becomes the engine's rate and class
     void trackSampleRate (int numSamples);
     void copyPlayhead();
     void generateClock (int numSamples);
@@ -155,6 +156,7 @@ private:
     int getProgramValue (int p) const;          // from the edit buffer; 2, 3 and 27 are two bytes
     void writeProgramValue (int p, int value);
     int getSpecialValue (int p) const;
+    int sendDelayMs() const noexcept;           // the current latency setting's delay; engine lock held
     void setSpecialValue (int p, int value);
     void sendPerformanceValue (int hostIndex, int raw);
     void reportDescriptor (int p, int value);

@@ -43,12 +43,7 @@ bool isHeldBack (const juce::uint8* data, int numBytes) noexcept
 
 void VemoraAudioProcessor::prepareToPlay (double rate, int maxBlockSize)
 {
-    if (isUsableRate (rate))
-    {
-        engine.sampleRate = std::trunc (rate);
-        engine.sampleRateClass = SendDelay::sampleRateClass (rate);
-    }
-
+    takeSampleRate (rate);
     engine.blockSize = maxBlockSize;
     setLatencySamples (0);
 
@@ -82,11 +77,10 @@ void VemoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
 
         {
             const juce::ScopedLock sl (engine.engineLock);
-            const int delayMs = SendDelay::delayMs (engine.latencyMode, engine.sampleRateClass, engine.latencyValues);
             handleHostMidi (midi, numSamples);
             midi.clear();
             placeSynthNotes (midi, numSamples);
-            sendToSynth (delayMs);
+            sendToSynth (sendDelayMs());
         }
     }
     else
@@ -100,14 +94,20 @@ void VemoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         buffer.clear (ch, 0, numSamples);
 }
 
-void VemoraAudioProcessor::trackSampleRate (int numSamples)
+void VemoraAudioProcessor::takeSampleRate (double rate)
 {
-    const double rate = getSampleRate();
-    if (isUsableRate (rate) && std::trunc (rate) != engine.sampleRate)
+    if (isUsableRate (rate))
     {
         engine.sampleRate = std::trunc (rate);
         engine.sampleRateClass = SendDelay::sampleRateClass (rate);
     }
+}
+
+void VemoraAudioProcessor::trackSampleRate (int numSamples)
+{
+    const double rate = getSampleRate();
+    if (std::trunc (rate) != engine.sampleRate)
+        takeSampleRate (rate);
 
     engine.blockSize = numSamples;
 }
@@ -160,13 +160,10 @@ void VemoraAudioProcessor::generateClock (int numSamples)
     if (! midiClock || ports == nullptr || ! ports->outOpen)
         return;
 
+    // The block's clock goes straight into the (still empty) synthesizer buffer. With the switch
+    // off the clock keeps its state and what it made is dropped.
     const juce::ScopedLock sl (clockLock);
-    midiClock->generate (playheadCopy, engine.sampleRate, numSamples, clockBuffer);
-
-    // With the switch off the clock keeps its state and what it made is dropped.
-    if (engine.clockSwitch)
-        synthBuffer.addEvents (clockBuffer, 0, -1, 0);
-
+    midiClock->generate (playheadCopy, engine.sampleRate, numSamples, engine.clockSwitch ? synthBuffer : clockBuffer);
     clockBuffer.clear();
 }
 

@@ -358,10 +358,7 @@ void VemoraAudioProcessor::HOST_PARAMETER_CHANGE (int parIndex, int value)
         writeProgramValue (parIndex, value);
 
         // The control build sends at once; the instrument build keeps its MIDI-output latency.
-        const int delay = buildVariant == BuildVariant::Control
-                              ? 0
-                              : SendDelay::delayMs (engine.latencyMode, engine.sampleRateClass, engine.latencyValues);
-        engine.Send_PARAM (parIndex, value, delay, engine.sampleRate);
+        engine.Send_PARAM (parIndex, value, buildVariant == BuildVariant::Control ? 0 : sendDelayMs(), engine.sampleRate);
         engine.Update_GUI (GuiEvent::paramChanged (parIndex));
         return;
     }
@@ -381,6 +378,11 @@ void VemoraAudioProcessor::HOST_PARAMETER_CHANGE (int parIndex, int value)
         default:
             break;
     }
+}
+
+int VemoraAudioProcessor::sendDelayMs() const noexcept
+{
+    return SendDelay::delayMs (engine.latencyMode, engine.sampleRateClass, engine.latencyValues);
 }
 
 void VemoraAudioProcessor::setSpecialValue (int p, int value)

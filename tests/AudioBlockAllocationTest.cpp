@@ -129,6 +129,10 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
         EXPECT_EQ (allocations, 0) << scenario.name << ", " << blockSize << " samples";
         sent += rig.synth->getNumSent() + (size_t) rig.synth->getNumPending();
         EXPECT_GT (sent, scenario.traffic ? 200u * 40u : 0u) << "the synthesizer heard nothing";
+        if (scenario.playing) // a clock every 1000 samples over the 199 playing blocks
+        {
+            EXPECT_GE (sent, (size_t) (199 * blockSize / 1000)) << "the clock did not run";
+        }
         rig.engine().removeStateListener (&editor);
     }
 }
