@@ -272,25 +272,32 @@ void MIDI_PORTS_Control::SEND_MIDI (const juce::MidiBuffer& buffer)
 
 void MIDI_PORTS_Control::Send_CC (int channel, int controller, int value)
 {
-    if (channel < 0 || channel > 16 || ! outOpen)
-        return;
-
-    const juce::ScopedLock sl (sendLock);
-    scratch.clear();
-    scratch.addEvent (juce::MidiMessage (0xb0 + channelNibble (channel), controller & 0x7f, value & 0x7f), 0);
-
-    if (auto* output = openOutputLocked())
-        output->sendBlockOfMessages (scratch, backend.getMillisecondCounterHiRes(), 1000.0);
+    sendChannelMessage (channel, juce::MidiMessage (0xb0 + channelNibble (channel), controller & 0x7f, value & 0x7f));
 }
 
 void MIDI_PORTS_Control::Send_PitchBend (int channel, int value)
+{
+    sendChannelMessage (channel, juce::MidiMessage (0xe0 + channelNibble (channel), value & 0x7f, (value >> 7) & 0x7f));
+}
+
+void MIDI_PORTS_Control::Send_ChannelPressure (int channel, int value)
+{
+    sendChannelMessage (channel, juce::MidiMessage (0xd0 + channelNibble (channel), value & 0x7f));
+}
+
+void MIDI_PORTS_Control::Send_PolyPressure (int channel, int note, int value)
+{
+    sendChannelMessage (channel, juce::MidiMessage (0xa0 + channelNibble (channel), note & 0x7f, value & 0x7f));
+}
+
+void MIDI_PORTS_Control::sendChannelMessage (int channel, const juce::MidiMessage& message)
 {
     if (channel < 0 || channel > 16 || ! outOpen)
         return;
 
     const juce::ScopedLock sl (sendLock);
     scratch.clear();
-    scratch.addEvent (juce::MidiMessage (0xe0 + channelNibble (channel), value & 0x7f, (value >> 7) & 0x7f), 0);
+    scratch.addEvent (message, 0);
 
     if (auto* output = openOutputLocked())
         output->sendBlockOfMessages (scratch, backend.getMillisecondCounterHiRes(), 1000.0);

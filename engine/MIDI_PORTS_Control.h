@@ -36,6 +36,8 @@ public:
     void SEND_MIDI (const juce::MidiBuffer& buffer);
     void Send_CC (int channel, int controller, int value);
     void Send_PitchBend (int channel, int value);
+    void Send_ChannelPressure (int channel, int value);
+    void Send_PolyPressure (int channel, int note, int value);
     void Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double samplesPerSecond);
     void Send_SYSEX (juce::MemoryBlock message);
 
@@ -60,13 +62,15 @@ private:
     using OutputPtr = std::unique_ptr<MidiBackend::OutputPort>;
 
     MidiBackend::OutputPort* openOutputLocked() const;
+    // Sends one channel message now from the kept buffer (no allocation; channel 1-16, 0 as 1).
+    void sendChannelMessage (int channel, const juce::MidiMessage& message);
     std::vector<OutputPtr> takeOutputsLocked();
     static void closeOutputs (std::vector<OutputPtr>& outputs);
     void closeAllInputs();
 
     MidiBackend& backend;
     juce::CriticalSection sendLock;
-    juce::MidiBuffer scratch; // Send_CC and Send_PitchBend build here under sendLock, without allocating
+    juce::MidiBuffer scratch; // channel messages are built here under sendLock, without allocating
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

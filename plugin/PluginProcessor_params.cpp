@@ -326,26 +326,13 @@ void VemoraAudioProcessor::sendPerformanceValue (int h, int raw)
         return;
     }
 
-    auto* ports = engine.portControl.get();
-    if (ports == nullptr || ! ports->outOpen || channel < 0 || channel > 16)
-        return;
-
-    const auto nibble = (juce::uint8) (juce::jmax (channel, 1) - 1);
-    juce::MidiBuffer message;
-
-    if (h == hostChannelPressure)
+    if (auto* ports = engine.portControl.get())
     {
-        const juce::uint8 bytes[] = { (juce::uint8) (0xD0 | nibble), (juce::uint8) (raw & 0x7F) };
-        message.addEvent (bytes, 2, 0);
+        if (h == hostChannelPressure)
+            ports->Send_ChannelPressure (channel, raw);
+        else
+            ports->Send_PolyPressure (channel, h - hostFirstAftertouch, raw);
     }
-    else
-    {
-        const juce::uint8 bytes[] = { (juce::uint8) (0xA0 | nibble), (juce::uint8) (h - hostFirstAftertouch),
-                                      (juce::uint8) (raw & 0x7F) };
-        message.addEvent (bytes, 3, 0);
-    }
-
-    ports->SEND_MIDI (message);
 }
 
 //==============================================================================

@@ -5,6 +5,7 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/VirtualMidiBackend.h"
 #include "engine/paramClass.h"
+#include "tests/support/AllocationCounter.h"
 #include "engine/stateListener.h"
 #include "tests/support/TestSupport.h"
 
@@ -252,6 +253,36 @@ TEST_F (HostParameters, PerformanceParametersAreSentAtOnce)
     processor->setParameter (990 + 60, 0.0f);
     EXPECT_TRUE (flushSent().empty());
     EXPECT_EQ (processor->controllerValues[1119].load(), 0);
+}
+
+// Hosts automate these on the audio thread, which must not allocate.
+TEST_F (HostParameters, PerformanceParametersFromTheHostDoNotAllocate)
+{
+    if (! vemora::test::ScopedAllocationCount::isAvailable())
+        GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
+
+    engine().midiChannel = 3;
+    auto automate = [this] (float v)
+    {
+        processor->setParameter (862 + 74, v);
+        processor->setParameter (990 + 60, v);
+        processor->setParameter (1119, v);
+        processor->setParameter (1118, v);
+    };
+
+    automate (0.25f); // first use may set things up
+    flushSent();
+
+    long allocations = 0;
+    {
+        vemora::test::ScopedAllocationCount counter;
+        for (float v : { 0.5f, 0.75f, 1.0f })
+            automate (v);
+        allocations = counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_EQ (flushSent().size(), 12u);
 }
 
 TEST_F (HostParameters, ValuesAndTexts)
