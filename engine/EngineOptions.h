@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/VemoraJuce.h"
-#include "plugin/BuildVariant.h"
+#include "engine/BuildVariant.h"
 
 #include <optional>
 

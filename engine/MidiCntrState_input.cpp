@@ -3,8 +3,8 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
 #include "engine/NrpnMap.h"
-#include "plugin/Cable_Listener.h"
-#include "plugin/VoiceParameterTable.h"
+#include "engine/Cable_Listener.h"
+#include "engine/VoiceParameterTable.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/NrpnMap.h"
-#include "plugin/Cable_Listener.h"
+#include "engine/Cable_Listener.h"
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "engine/NrpnMap.h"
 
-#include "plugin/Cable_Listener.h"
+#include "engine/Cable_Listener.h"
 
 namespace
 {

@@ -3,8 +3,10 @@
 #include "engine/EngineOptions.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
-#include "plugin/BuildVariant.h"
-#include "plugin/Cable_Listener.h"
+#include "engine/BuildVariant.h"
+#include "engine/Cable_Listener.h"
+#include "engine/PARV_TYPE.h"
+#include "engine/ProcessorAccess.h"
 #include "plugin/Qv_MidiClock.h"
 #include "sequencer/SeqPolyChange_Listener.h"
 
@@ -20,10 +22,10 @@ class VemoraAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::Timer,
                              public SeqPolyChange_Listener,
-                             public Cable_Listener
+                             public ProcessorAccess
 {
 public:
-    static constexpr int numDescriptorSlots = 1200;
+    static constexpr int numDescriptorSlots = PARV_TYPE::numDescriptorSlots;
     static constexpr int numMapEntries = 2000;
     static constexpr int numHostParameters = 1120;
     static constexpr int numDescriptorHostIndexes = hostFirstController; // host indexes 0-861 name descriptors
@@ -35,29 +37,11 @@ public:
 
     // The specials' descriptor indexes and the performance host indexes come from Cable_Listener.
 
-    // The parameter descriptor table, indexed by descriptor index. Slots that no filler writes
-    // keep empty names and zero numbers.
-    struct PARV_TYPE
-    {
-        juce::String shortName[numDescriptorSlots];
-        juce::String longName[numDescriptorSlots];
-        int panelId[numDescriptorSlots] {};
-        int groupId[numDescriptorSlots] {};
-        int minValue[numDescriptorSlots] {};
-        float maxValue[numDescriptorSlots] {};
-        int x[numDescriptorSlots] {};
-        int y[numDescriptorSlots] {};
-        int width[numDescriptorSlots] {};
-        int height[numDescriptorSlots] {};
-        int controlStyle[numDescriptorSlots] {};
-        int captionType[numDescriptorSlots] {};
-    };
-
     explicit VemoraAudioProcessor (BuildVariant variant);
     explicit VemoraAudioProcessor (const EngineOptions& engineOptions); // the variant comes with the options
     ~VemoraAudioProcessor() override;
 
-    BuildVariant getBuildVariant() const noexcept { return buildVariant; }
+    BuildVariant getBuildVariant() const noexcept override { return buildVariant; }
 
     //==============================================================================
     const juce::String getName() const override;
@@ -101,6 +85,13 @@ public:
     void moonChangedMessage() override;
     void SEQUENCER_CHANGE (int parIndex, int value, bool notifyHost, bool updateGui) override;
     void timerCallback() override;
+
+    // What the editor's controls reach of the processor.
+    MidiCntrState& getEngine() noexcept override { return engine; }
+    const PARV_TYPE& getDescriptors() const noexcept override { return PARV; }
+    int getProgramValue (int p) const override;  // from the edit buffer under the engine lock; 2, 3 and 27 are two bytes
+    int getSpecialValue (int p) const override;  // 1000-1004, under the engine lock
+    juce::Array<int>& getControlIndex() noexcept override { return controlIndex; }
 
     // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
     void HOST_PARAMETER_CHANGE (int parIndex, int value);
@@ -153,9 +144,7 @@ private:
     static bool isProgramDescriptor (int p) noexcept;
     static float normalise (int value, float maximum) noexcept;
     int clampToDescriptor (int p, int value) const noexcept;
-    int getProgramValue (int p) const;          // from the edit buffer; 2, 3 and 27 are two bytes
     void writeProgramValue (int p, int value);
-    int getSpecialValue (int p) const;
     int sendDelayMs() const noexcept;           // the current latency setting's delay; engine lock held
     void setSpecialValue (int p, int value);
     void sendPerformanceValue (int hostIndex, int raw);

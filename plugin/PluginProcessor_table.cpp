@@ -1,9 +1,9 @@
 #include "plugin/PluginProcessor.h"
-#include "plugin/VoiceParameterTable.h"
+#include "engine/VoiceParameterTable.h"
 
 namespace
 {
-void writeEmpty (VemoraAudioProcessor::PARV_TYPE& t, int p)
+void writeEmpty (PARV_TYPE& t, int p)
 {
     t.shortName[p] = juce::String();
     t.longName[p] = juce::String();
@@ -20,7 +20,7 @@ void writeEmpty (VemoraAudioProcessor::PARV_TYPE& t, int p)
 }
 
 // A sequencer descriptor: no control, no long name, section 0, group 22.
-void writeSequencer (VemoraAudioProcessor::PARV_TYPE& t, int p, const juce::String& name, int minValue, int maxValue)
+void writeSequencer (PARV_TYPE& t, int p, const juce::String& name, int minValue, int maxValue)
 {
     writeEmpty (t, p);
     t.shortName[p] = name;
@@ -29,7 +29,7 @@ void writeSequencer (VemoraAudioProcessor::PARV_TYPE& t, int p, const juce::Stri
     t.maxValue[p] = (float) maxValue;
 }
 
-void writeSpecial (VemoraAudioProcessor::PARV_TYPE& t, int p, const char* name, int minValue, int maxValue)
+void writeSpecial (PARV_TYPE& t, int p, const char* name, int minValue, int maxValue)
 {
     t.shortName[p] = name;
     t.minValue[p] = minValue;

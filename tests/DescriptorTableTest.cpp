@@ -14,7 +14,7 @@ protected:
     static void SetUpTestSuite() { processor = std::make_unique<VemoraAudioProcessor> (BuildVariant::Instrument); }
     static void TearDownTestSuite() { processor.reset(); }
 
-    static const VemoraAudioProcessor::PARV_TYPE& table() { return processor->PARV; }
+    static const PARV_TYPE& table() { return processor->PARV; }
 
     static std::unique_ptr<VemoraAudioProcessor> processor;
 };
@@ -36,7 +36,7 @@ const std::set<int>& emptyVoiceDescriptors()
 
 // FNV-1a over every field of descriptors 0-230: names with a terminating zero, then the ten
 // numbers as 32-bit little-endian values.
-juce::uint32 voiceTableChecksum (const VemoraAudioProcessor::PARV_TYPE& t)
+juce::uint32 voiceTableChecksum (const PARV_TYPE& t)
 {
     juce::uint32 h = 0x811c9dc5u;
     auto addByte = [&h] (juce::uint8 b) { h = (h ^ b) * 0x01000193u; };

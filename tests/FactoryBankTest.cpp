@@ -2,7 +2,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/CategoryNames.h"
 #include "engine/DUV_Program.h"
-#include "plugin/VoiceParameterTable.h"
+#include "engine/VoiceParameterTable.h"
 
 #include <gtest/gtest.h>
 

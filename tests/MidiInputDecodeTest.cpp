@@ -1,6 +1,6 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
-#include "plugin/Cable_Listener.h"
+#include "engine/Cable_Listener.h"
 #include "tests/support/ProtocolRig.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "plugin/VoiceParameterTable.h"
+#include "engine/VoiceParameterTable.h"
 
 // Columns: index, short name, long name, panel, group, min, max, x, y, width, height, style, caption.
 // Panel 100 marks the program-name characters and 101 the category; neither has a section.
