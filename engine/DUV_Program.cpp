@@ -105,6 +105,18 @@ void DUV_Program::UnPack_Data (const juce::uint8* packed, int numBytes)
     programData.addArray (static_cast<const juce::uint8*> (work), imageSize);
 }
 
+juce::Array<juce::uint8> DUV_Program::Pack_ProgramDump (const juce::uint8* image, int numBytes, int bank, int program)
+{
+    const auto editDump = Pack_Data (juce::Array<juce::uint8> (image, image != nullptr ? juce::jmax (0, numBytes) : 0));
+    juce::Array<juce::uint8> dump;
+    dump.ensureStorageAllocated (programDumpSize);
+    dump.addArray ({ (juce::uint8) 0xF0, manufacturerId, modelId, cmdProgramDump, (juce::uint8) (bank & 0x7F),
+                     (juce::uint8) (program & 0x7F) });
+    dump.addArray (editDump.getRawDataPointer() + editDumpDataOffset, packedSize);
+    dump.add ((juce::uint8) 0xF7);
+    return dump;
+}
+
 juce::Array<juce::uint8> DUV_Program::Pack_Data (const juce::Array<juce::uint8>& image)
 {
     juce::Array<juce::uint8> result;

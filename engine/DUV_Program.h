@@ -40,6 +40,10 @@ public:
     // The 4693-byte edit-buffer dump of an image; positions past the image's end pack as 0.
     static juce::Array<juce::uint8> Pack_Data (const juce::Array<juce::uint8>& image);
 
+    // The 4695-byte program dump F0 01 35 02 bank program <packed> F7 of an image (numBytes of
+    // it; positions past them pack as 0).
+    static juce::Array<juce::uint8> Pack_ProgramDump (const juce::uint8* image, int numBytes, int bank, int program);
+
     // Loads a program dump, an edit-buffer dump or a raw image; false leaves image and name alone.
     bool DataFilter (const juce::Array<juce::uint8>& message);
 

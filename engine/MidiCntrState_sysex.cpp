@@ -295,28 +295,15 @@ void MidiCntrState::sendProgramDump (int bank, int program, const juce::uint8* i
     if (portControl == nullptr || ! portControl->outOpen)
         return;
 
-    const juce::Array<unsigned char> editDump = DUV_Program::Pack_Data (juce::Array<unsigned char> (image, programSize));
-    if (editDump.size() != editBufferDumpSize)
-        return;
-
     if (bank < 0)
     {
+        const auto editDump = DUV_Program::Pack_Data (juce::Array<unsigned char> (image, programSize));
         portControl->Send_SYSEX (juce::MemoryBlock (editDump.getRawDataPointer(), (size_t) editDump.size()));
         return;
     }
 
-    juce::MemoryBlock dump ((size_t) programDumpSize);
-    auto* out = static_cast<juce::uint8*> (dump.getData());
-    out[0] = sysexStart;
-    out[1] = manufacturerId;
-    out[2] = modelId;
-    out[3] = cmdProgramDump;
-    out[4] = (juce::uint8) bank;
-    out[5] = (juce::uint8) program;
-    std::memcpy (out + DUV_Program::programDumpDataOffset, editDump.getRawDataPointer() + DUV_Program::editDumpDataOffset,
-                 (size_t) packedSize);
-    out[programDumpSize - 1] = sysexEnd;
-    portControl->Send_SYSEX (std::move (dump));
+    const auto dump = DUV_Program::Pack_ProgramDump (image, programSize, bank, program);
+    portControl->Send_SYSEX (juce::MemoryBlock (dump.getRawDataPointer(), (size_t) dump.size()));
 }
 
 void MidiCntrState::setEditBuffer (const juce::uint8* image, int numBytes)

@@ -1,5 +1,7 @@
 #include "library/FileMan.h"
 
+#include "engine/DUV_Program.h"
+
 FileMan::FileMan()
     : FileMan (DefaultSettingsFolder())
 {

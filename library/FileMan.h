@@ -2,12 +2,23 @@
 
 #include "engine/VemoraJuce.h"
 
-// The file utility. For now it names the files of the settings folder: the folder
-// "VemoraSettings" beside the user's application-data folder (in the home folder), or the
-// folder it was given.
+#include <functional>
+#include <memory>
+
+class DUV_Program;
+
+// The file utility: the open and save dialogs of the system's file kinds, whole-file reads,
+// the single-program and program-bank readers and writers, and the files of the settings
+// folder ("VemoraSettings" beside the user's application-data folder, or the folder it was
+// given). Never shown. Dialogs answer later, through a callback that is dropped when this
+// object is gone by then.
 class FileMan : public juce::Component
 {
 public:
+    static constexpr int dirOpen = 98;
+    static constexpr int dirSave = 99;
+    static constexpr int minimumFileSize = 10; // the readers refuse anything shorter
+
     FileMan();
     explicit FileMan (const juce::File& settingsFolderToUse);
     ~FileMan() override;
@@ -19,6 +30,45 @@ public:
     juce::File MidiPortsFile() const;    // "Ride5plports.dat"
     juce::File DataFile() const;         // "RIDE5_data.dat", the bank cache
     juce::File DefaultObjectLib() const; // "default_Lib.ride5_lib"
+
+    // The title and patterns of a file kind; false for a kind outside the table.
+    static bool KindInfo (int kind, juce::String& titleOut, juce::StringArray& patternsOut);
+
+    // A saved file whose extension (with its dot) is shorter than three characters gets the
+    // first pattern's extension appended: "Mine" and "Mine.b" do, "Song.ab" is kept.
+    static juce::File WithKindExtension (const juce::File& chosen, const juce::StringArray& patterns);
+
+    // dir 98 open, 99 save (starting at name in the settings folder, warning before it
+    // overwrites); anything else answers false at once. onResult (true) means a file was
+    // confirmed and is now chosenFile.
+    void ShowMeOpen (int dir, int kind, const juce::String& name, std::function<void (bool)> onResult);
+
+    // The whole file; empty for an empty path, a missing file, a folder or an empty file.
+    // Also empties fileBytes.
+    juce::Array<juce::uint8> OpenFileI (const juce::File& file);
+
+    // Open dialog, then the reader; onResult (true) when a program (or at least one bank
+    // frame) is in program.
+    void Load_Program_Single (std::function<void (bool)> onResult);
+    void Load_Program_Bank (std::function<void (bool)> onResult);
+
+    // The readers on bytes already read: the first F0..F7 message as one program; every
+    // 4695-byte F0..F7 frame of a bank file.
+    bool ReadProgramSingle (const juce::Array<juce::uint8>& bytes);
+    bool ReadProgramBank (const juce::Array<juce::uint8>& bytes);
+
+    // What the writers put in a file: one edit-buffer dump of an image; the program dumps of a
+    // bank's images (each 4096 bytes, zeros past what is given), bank byte and program number
+    // in each.
+    static juce::Array<juce::uint8> ProgramFileBytes (const juce::uint8* image, int numBytes);
+    static juce::Array<juce::uint8> BankFileBytes (int bankNumber, const juce::Array<juce::MemoryBlock>& images);
+
+    juce::Array<juce::uint8> messageBytes;   // the first message of the last single-program read
+    juce::Array<juce::uint8> fileBytes;      // the last file read; the kept frames after a bank read
+    juce::File chosenFile;                   // confirmed in the last dialog
+    juce::String title;
+    juce::StringArray filePatterns;
+    std::unique_ptr<DUV_Program> program;    // made by the last read
 
 private:
     juce::File settingsFolder;
