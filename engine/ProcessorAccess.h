@@ -22,6 +22,15 @@ public:
     virtual int getProgramValue (int p) const = 0;
     virtual int getSpecialValue (int p) const = 0;
 
+    // A descriptor's maximum and short name as they stand now: 47-49 follow the effect type
+    // of the program shown last; every other descriptor reads the table. Any thread.
+    virtual float descriptorMax (int p) const noexcept = 0;
+    virtual juce::String descriptorShortName (int p) const = 0;
+
+    // The effect-type row that descriptors 47-49 follow; a type outside 0-12 keeps the row.
+    virtual void selectEffectRow (int effectType) noexcept = 0;
+    virtual int getEffectRow() const noexcept = 0;
+
     // Descriptor index -> position of its control in its front-panel section; the panel fills it.
     virtual juce::Array<int>& getControlIndex() noexcept = 0;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EffectTypeRows.h"
 #include "engine/EngineOptions.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
@@ -92,6 +93,10 @@ public:
     int getProgramValue (int p) const override;  // from the edit buffer under the engine lock; 2, 3 and 27 are two bytes
     int getSpecialValue (int p) const override;  // 1000-1004, under the engine lock
     juce::Array<int>& getControlIndex() noexcept override { return controlIndex; }
+    float descriptorMax (int p) const noexcept override;
+    juce::String descriptorShortName (int p) const override;
+    void selectEffectRow (int effectType) noexcept override;
+    int getEffectRow() const noexcept override { return effectRow.load(); }
 
     // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
     void HOST_PARAMETER_CHANGE (int parIndex, int value);
@@ -157,6 +162,9 @@ private:
     int reportingRaw = 0;
 
     const BuildVariant buildVariant;
+
+    // The effect-type row of descriptors 47-49; it outlasts editors, as the program does.
+    std::atomic<int> effectRow { EffectTypeRows::startRow };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemoraAudioProcessor)
 };

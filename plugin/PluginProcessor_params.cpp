@@ -138,7 +138,7 @@ void VemoraAudioProcessor::writeProgramValue (int p, int value)
 
 int VemoraAudioProcessor::clampToDescriptor (int p, int value) const noexcept
 {
-    return juce::jlimit (PARV.minValue[p], juce::jmax (PARV.minValue[p], (int) PARV.maxValue[p]), value);
+    return juce::jlimit (PARV.minValue[p], juce::jmax (PARV.minValue[p], (int) descriptorMax (p)), value);
 }
 
 float VemoraAudioProcessor::normalise (int value, float maximum) noexcept
@@ -196,10 +196,10 @@ float VemoraAudioProcessor::getParameter (int index)
         const int p = hostToParameter[index];
 
         if (isProgramDescriptor (p))
-            return normalise (getProgramValue (p), PARV.maxValue[p]);
+            return normalise (getProgramValue (p), descriptorMax (p));
 
         // Play and record are 0 or 1 already; the others are scaled by their maximum.
-        return normalise (getSpecialValue (p), PARV.maxValue[p]);
+        return normalise (getSpecialValue (p), descriptorMax (p));
     }
 
     if (isPerformanceIndex (index))
@@ -274,7 +274,7 @@ void VemoraAudioProcessor::setParameter (int index, float value)
 
     if (isProgramDescriptor (p))
     {
-        const int raw = ownReport ? reportingRaw : clampToDescriptor (p, roundHalfEven (value * PARV.maxValue[p]));
+        const int raw = ownReport ? reportingRaw : clampToDescriptor (p, roundHalfEven (value * descriptorMax (p)));
 
         if (raw != getProgramValue (p))
             HOST_PARAMETER_CHANGE (p, raw);
@@ -282,7 +282,7 @@ void VemoraAudioProcessor::setParameter (int index, float value)
         return;
     }
 
-    const int raw = ownReport ? reportingRaw : roundHalfEven (value * PARV.maxValue[p]);
+    const int raw = ownReport ? reportingRaw : roundHalfEven (value * descriptorMax (p));
 
     switch (p)
     {
@@ -397,9 +397,9 @@ void VemoraAudioProcessor::ParValueChanged (int parIndex, int value)
     else if (parIndex >= specialBank && parIndex <= specialVolume)
     {
         // Banks 16-31 are the factory banks; the host value of the bank is still bank / 15.
-        const int maximum = parIndex == specialBank ? MidiCntrState::numSynthBanks - 1 : (int) PARV.maxValue[parIndex];
+        const int maximum = parIndex == specialBank ? MidiCntrState::numSynthBanks - 1 : (int) descriptorMax (parIndex);
         const int raw = juce::jlimit (0, maximum, value);
-        reportToHost (parameterToHost[parIndex], raw, normalise (raw, PARV.maxValue[parIndex]), false);
+        reportToHost (parameterToHost[parIndex], raw, normalise (raw, descriptorMax (parIndex)), false);
     }
     else
     {
@@ -423,7 +423,7 @@ void VemoraAudioProcessor::reportDescriptor (int p, int value)
         return;
 
     const int raw = clampToDescriptor (p, value);
-    reportToHost (h, raw, normalise (raw, PARV.maxValue[p]), true);
+    reportToHost (h, raw, normalise (raw, descriptorMax (p)), true);
 }
 
 void VemoraAudioProcessor::reportToHost (int h, int raw, float normalised, bool keepGestureOpen)
@@ -512,4 +512,32 @@ void VemoraAudioProcessor::SEQUENCER_CHANGE (int parIndex, int value, bool notif
 
     if (updateGui)
         engine.Update_GUI (GuiEvent::paramChanged (parIndex));
+}
+
+//==============================================================================
+float VemoraAudioProcessor::descriptorMax (int p) const noexcept
+{
+    if (p == EffectTypeRows::depthDescriptor)
+        return (float) EffectTypeRows::row (effectRow.load()).max47;
+    if (p == EffectTypeRows::feedbackDescriptor)
+        return (float) EffectTypeRows::row (effectRow.load()).max49;
+    return p >= 0 && p < numDescriptorSlots ? PARV.maxValue[p] : 0.0f;
+}
+
+juce::String VemoraAudioProcessor::descriptorShortName (int p) const
+{
+    const auto& row = EffectTypeRows::row (effectRow.load());
+    switch (p)
+    {
+        case EffectTypeRows::depthDescriptor: return row.name47;
+        case EffectTypeRows::timeDescriptor: return row.name48;
+        case EffectTypeRows::feedbackDescriptor: return row.name49;
+        default: return p >= 0 && p < numDescriptorSlots ? PARV.shortName[p] : juce::String();
+    }
+}
+
+void VemoraAudioProcessor::selectEffectRow (int effectType) noexcept
+{
+    if (EffectTypeRows::hasRow (effectType))
+        effectRow.store (effectType);
 }
