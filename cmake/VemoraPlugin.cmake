@@ -53,7 +53,14 @@ function(vemora_add_vst3 target)
         JucePlugin_VersionCode=${version_hex}
         JucePlugin_Vst3Category="${ARG_CATEGORY}"
         JucePlugin_VSTNumMidiInputs=16
-        JucePlugin_VSTNumMidiOutputs=16)
+        JucePlugin_VSTNumMidiOutputs=16
+        # VST3 parameter ids: a parameter's id is its host index (0-1119); the wrapper's bypass
+        # and program parameters follow (1120, 1121) and its MIDI-controller parameters are
+        # numbered on from 1122, so no two meet. Hosts store these ids in users' projects, so
+        # they must never change again: keep this on, and never remove, reorder or add host
+        # parameters (an added one would move the wrapper's ids). Without it JUCE hashes the
+        # index text, and the hashes of "10".."99" fall among the MIDI-controller ids.
+        JUCE_FORCE_USE_LEGACY_PARAM_IDS=1)
     target_compile_options(${target} PRIVATE -w)
     set_target_properties(${target} PROPERTIES
         PREFIX ""

@@ -5,16 +5,30 @@ if(TARGET vemora_vst3host)
         --param-name 0=BANK --param-name 1=PROGRAM --param-name 2=VOLUME --param-name "35=OSC 1 PITCH"
         --param-name "136=Sequencer Length" --param-name 856=eM_StepVel5_64 --param-name "861=LFO 1 FREQUENCY"
         --param-name "862=CC# 0" --param-name "863=MOD WHEEL" --param-name 869=VOLUME --param-name "990=AT# 0"
-        --param-name 1118=PITCHBEND --param-name 1119=CHANNELPRESS)
+        --param-name 1118=PITCHBEND --param-name 1119=CHANNELPRESS
+        --distinct-ids --ids-are-indexes)
+
+    # Parameters set through the host and read back, across every range: host indexes 0-9,
+    # 10-99 (20 is an on/off one), 100-861, the five specials (0, 1, 2, 4, 5) and each
+    # performance range (controllers, polyphonic aftertouch, pitch bend, channel pressure).
+    # The specials go first: a bank or program change loads a program into the edit buffer.
+    # The state carries the program values, not the specials nor the performance values.
+    set(host_program_params 3,6,9,10,20,35,50,99,100,136,137,500,856,857,861)
+    set(host_value_checks --reference $<TARGET_FILE:vemora_paramref>
+        --check-params 0,1,2,4,5,${host_program_params},862,863,869,989,990,1117,1118,1119
+        --state-params ${host_program_params}
+        --expect-text 20@0=OFF --expect-text 20@1=ON)
 
     add_test(NAME host.VemoraInstrument
         COMMAND vemora_vst3host "${CMAKE_BINARY_DIR}/VST3/VemoraInstrument.vst3"
                 --name VemoraInstrument --category "Instrument|Synth" --synth ${host_common}
+                --variant instrument ${host_value_checks}
                 --screenshot "${CMAKE_BINARY_DIR}/VemoraInstrument-editor.png")
 
     add_test(NAME host.VemoraControl
         COMMAND vemora_vst3host "${CMAKE_BINARY_DIR}/VST3/VemoraControl.vst3"
                 --name VemoraControl --category "Fx" --effect ${host_common}
+                --variant control ${host_value_checks}
                 --screenshot "${CMAKE_BINARY_DIR}/VemoraControl-editor.png")
 
     # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).

@@ -2,6 +2,7 @@
 // Exit code 0 when every requested check passes.
 
 #include "HostSupport.h"
+#include "ParameterChecks.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -12,14 +13,26 @@
 namespace
 {
 int failures = 0;
+} // namespace
 
-
-
-void check (bool ok, const juce::String& what)
+void hostcheck::check (bool ok, const juce::String& what)
 {
     std::cout << (ok ? "ok    " : "FAIL  ") << what << std::endl;
     if (! ok)
         ++failures;
+}
+
+namespace
+{
+using hostcheck::check;
+
+juce::Array<int> parseIndexes (const juce::String& list)
+{
+    juce::Array<int> indexes;
+    for (const auto& item : juce::StringArray::fromTokens (list, ",", ""))
+        if (item.trim().isNotEmpty())
+            indexes.add (item.trim().getIntValue());
+    return indexes;
 }
 
 // Grabs a rectangle of the X screen (the plug-in draws into its own child window, which
@@ -56,7 +69,9 @@ struct Options
     juce::String bundle, name, category, screenshot;
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
+    bool distinctIds = false, idsAreIndexes = false;
     std::map<int, juce::String> paramNames;
+    hostcheck::ValueChecks values;
 };
 
 Options parse (int argc, char** argv)
@@ -82,6 +97,17 @@ Options parse (int argc, char** argv)
         else if (a == "--editor")     o.editor = true;
         else if (a == "--stereo-buses") o.stereoBuses = true;
         else if (a == "--screenshot") o.screenshot = next();
+        else if (a == "--distinct-ids") o.distinctIds = true;
+        else if (a == "--ids-are-indexes") o.idsAreIndexes = true;
+        else if (a == "--reference")  o.values.referenceTool = next();
+        else if (a == "--variant")    o.values.variant = next();
+        else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
+        else if (a == "--state-params") o.values.stateParams.addArray (parseIndexes (next()));
+        else if (a == "--expect-text")
+        {
+            const auto spec = next();
+            o.values.expectedTexts[spec.upToFirstOccurrenceOf ("=", false, false)] = spec.fromFirstOccurrenceOf ("=", false, false);
+        }
         else                          o.bundle = a;
     }
     return o;
@@ -125,15 +151,7 @@ int run (const Options& o)
         }
     }
 
-    // The plug-in's own parameters, without what JUCE's VST3 wrapper adds for the host: the
-    // bypass and program-list parameters and the MIDI controller stand-ins.
-    juce::Array<juce::AudioProcessorParameter*> params;
-    for (auto* p : instance->getParameters())
-    {
-        const auto name = p->getName (256);
-        if (p != instance->getBypassParameter() && name != "Program" && ! name.startsWith ("MIDI CC "))
-            params.add (p);
-    }
+    const auto params = hostcheck::ownParameters (*instance);
     std::cout << "host parameters: " << instance->getParameters().size() << ", of the plug-in: " << params.size() << std::endl;
 
     if (o.params >= 0)
@@ -142,6 +160,11 @@ int run (const Options& o)
         check (juce::isPositiveAndBelow (index, params.size()) && params[index]->getName (256) == expected,
                "parameter " + juce::String (index) + " is \"" + expected + "\""
                    + (juce::isPositiveAndBelow (index, params.size()) ? " (\"" + params[index]->getName (256) + "\")" : juce::String()));
+
+    if (o.distinctIds)
+        hostcheck::checkDistinctIds (*instance);
+    if (o.idsAreIndexes)
+        hostcheck::checkIdsAreIndexes (*instance);
 
     if (o.programs >= 0)
     {
@@ -182,6 +205,9 @@ int run (const Options& o)
             check (second->getCurrentProgram() == instance->getCurrentProgram(), "current program restored");
         }
     }
+
+    if (o.values.referenceTool.isNotEmpty())
+        hostcheck::checkValuesThroughHost (format, desc, o.values);
 
     if (o.editor)
     {
@@ -230,7 +256,10 @@ int main (int argc, char** argv)
     {
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
-                     "       [--programs N] [--state] [--editor] [--screenshot file.png]\n";
+                     "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
+                     "       [--distinct-ids] [--ids-are-indexes]\n"
+                     "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
+                     "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;
     }
 
