@@ -9,13 +9,19 @@ class VemoraAudioProcessor;
 class EditorPanel : public juce::Component
 {
 public:
-    static constexpr int numSections = 21;
-    static constexpr int bottomBannerIndex = 20;
+    static constexpr int numSections = GroupClass::numSections;
+    static constexpr int bottomBannerIndex = GroupClass::bannerSection;
 
     explicit EditorPanel (VemoraAudioProcessor& processor);
     ~EditorPanel() override;
 
-    void rescale (float newScale);
+    // A section's place on the virtual panel, unscaled; the banner's width is the panel's.
+    static juce::Rectangle<int> sectionPlace (int sectionNumber, int bannerWidth) noexcept;
+
+    // The parameters whose changes make their section update other displays.
+    static bool hasDependents (int parIndex) noexcept;
+
+    void ScaleEditor (float newScale);
     float getScale() const noexcept { return scale; }
 
     const juce::OwnedArray<GroupClass>& getSections() const noexcept { return sections; }
@@ -24,6 +30,8 @@ public:
     void resized() override;
 
 private:
+    void buildSection (GroupClass& section);
+
     VemoraAudioProcessor& processor;
     juce::OwnedArray<GroupClass> sections;
     float scale = 1.0f;

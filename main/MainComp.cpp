@@ -71,7 +71,7 @@ void MainComp::CornerActH (int code, int height)
         if (code == 321 || code == 320)
             frontPanel->setBounds (0, appBarHeight, getWidth(), scaledPanel);
         if (code == 321)
-            frontPanel->rescale (scale);
+            frontPanel->ScaleEditor (scale);
         if (code == 322)
             frontPanel->repaint();
 
