@@ -19,6 +19,20 @@ constexpr BuiltInImage builtInImages[] = {
     { 13, "resource_HdsResor_keyBlackUp_png", 16, 100 },
     { 14, "resource_HdsResor_keyBlackDn_png", 16, 100 },
 };
+
+// The images the main component loads each time an editor is built, in its order.
+constexpr BuiltInImage editorImages[] = {
+    { 2, "resource_Cont_Images_vazo_5_knob_forJuce52x4200_png", 4400, 52 },
+    { 1, "resource_Cont_Images_vazo_5_knob_forJuce120x8000_png", 8000, 94 },
+    { 7, "resource_Cont_Images_knob_indicators_blank_png", 80, 80 },
+    { 8, "resource_Cont_Images_knob_indicators_minus_zero_plus_png", 80, 80 },
+    { 9, "resource_Cont_Images_knob_indicators_shapes_png", 80, 80 },
+    { 6, "resource_r5_ImageWheel_octaveLed_png", 24, 24 },
+    { 4, "resource_r5_ImageWheel_ledr5_on_png", 21, 19 },
+    { 5, "resource_r5_ImageWheel_ledr5_off_png", 21, 19 },
+    { 3, "resource_r5_ImageWheel_label_qx_png", 200, 18 },
+    { 10, "resource_Envel_envBk_png", 202, 76 },
+};
 } // namespace
 
 HdsResor::HdsResor()
@@ -27,7 +41,18 @@ HdsResor::HdsResor()
         images[image.slot] = loadResource (image.resource, image.width, image.height);
 }
 
-HdsResor::~HdsResor() = default;
+HdsResor::~HdsResor()
+{
+    for (int slot = numSlots; --slot >= 0;)
+        images[slot] = juce::Image();
+}
+
+void HdsResor::loadEditorImages()
+{
+    // The image cache hands back the images decoded before, so a second editor decodes nothing.
+    for (const auto& image : editorImages)
+        images[image.slot] = loadResource (image.resource, image.width, image.height);
+}
 
 juce::Image HdsResor::loadResource (const char* resourceName, int width, int height)
 {

@@ -13,6 +13,10 @@ public:
     HdsResor();
     ~HdsResor() override;
 
+    // Slots 1-10, loaded by the main component each time an editor is built (and by tools
+    // that draw the controls without an editor), replacing what was there.
+    void loadEditorImages();
+
     // Decodes a compiled-in PNG through the image cache; a resource that is missing gives a
     // transparent image of the expected size, one that cannot be decoded a null image.
     static juce::Image loadResource (const char* resourceName, int width, int height);

@@ -1,0 +1,113 @@
+#include "tests/support/KitRig.h"
+
+#include "engine/MidiCntrState.h"
+#include "engine/VoiceParameterTable.h"
+#include "kit/ActionBroadcaster.h"
+#include "kit/HdsCont.h"
+#include "plugin/PluginProcessor.h"
+
+namespace vemora::test
+{
+FakeProcessor::FakeProcessor()
+{
+    for (int i = 0; i < VoiceParameterTable::numRows; ++i)
+    {
+        const auto& r = VoiceParameterTable::rows[i];
+        const int p = r.index;
+        descriptors.shortName[p] = r.shortName;
+        descriptors.longName[p] = r.longName;
+        descriptors.panelId[p] = r.panelId;
+        descriptors.groupId[p] = r.groupId;
+        descriptors.minValue[p] = r.minValue;
+        descriptors.maxValue[p] = (float) r.maxValue;
+        descriptors.x[p] = r.x;
+        descriptors.y[p] = r.y;
+        descriptors.width[p] = r.width;
+        descriptors.height[p] = r.height;
+        descriptors.controlStyle[p] = r.controlStyle;
+        descriptors.captionType[p] = r.captionType;
+    }
+    controlIndex.insertMultiple (0, 0, 256);
+
+    EngineOptions options;
+    options.midiBackend = &backend;
+    options.hostApplicationPath = juce::String ("/usr/bin/testhost");
+    engine = std::make_unique<MidiCntrState> (options);
+}
+
+FakeProcessor::~FakeProcessor() = default;
+
+int FakeProcessor::getProgramValue (int p) const
+{
+    return p >= 0 && p < (int) values.size() ? values[(size_t) p] : 0;
+}
+
+int FakeProcessor::getSpecialValue (int p) const
+{
+    return getProgramValue (p);
+}
+
+float FakeProcessor::descriptorMax (int p) const noexcept
+{
+    if (const auto it = maxOverride.find (p); it != maxOverride.end())
+        return it->second;
+    return p >= 0 && p < PARV_TYPE::numDescriptorSlots ? descriptors.maxValue[p] : 0.0f;
+}
+
+juce::String FakeProcessor::descriptorShortName (int p) const
+{
+    return p >= 0 && p < PARV_TYPE::numDescriptorSlots ? descriptors.shortName[p] : juce::String();
+}
+
+void FakeProcessor::ParValueChanged (int parIndex, int value)
+{
+    reports.push_back ({ parIndex, value });
+    if (echo && parIndex >= 0 && parIndex < (int) values.size())
+        values[(size_t) parIndex] = juce::jlimit (descriptors.minValue[parIndex],
+                                                  juce::jmax (descriptors.minValue[parIndex], (int) descriptorMax (parIndex)),
+                                                  value);
+}
+
+std::unique_ptr<VemoraAudioProcessor> makeRealProcessor (VirtualMidiBackend& backend)
+{
+    EngineOptions options;
+    options.midiBackend = &backend;
+    options.hostApplicationPath = juce::String ("/usr/bin/testhost");
+    return std::make_unique<VemoraAudioProcessor> (options);
+}
+
+std::unique_ptr<HdsCont> makeControl (ProcessorAccess& processor, int p, float scale)
+{
+    const auto& t = processor.getDescriptors();
+    auto control = std::make_unique<HdsCont> (&processor);
+    control->parameterIndex = p;
+    control->groupId = t.groupId[p];
+    control->panelId = t.panelId[p];
+    control->nominalWidth = t.width[p];
+    control->nominalHeight = t.height[p];
+    control->controlType = t.controlStyle[p];
+    control->captionType = t.captionType[p];
+    control->scale = scale;
+    control->setBounds ((int) ((float) t.x[p] * scale), (int) ((float) t.y[p] * scale),
+                        (int) ((float) t.width[p] * scale), (int) ((float) t.height[p] * scale));
+    return control;
+}
+
+ActionRecorder::ActionRecorder (juce::ChangeBroadcaster& b) : broadcaster (b)
+{
+    broadcaster.addChangeListener (this);
+}
+
+ActionRecorder::~ActionRecorder()
+{
+    broadcaster.removeChangeListener (this);
+}
+
+void ActionRecorder::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (auto* a = dynamic_cast<ActionBroadcaster*> (source))
+        codes.push_back (a->actionCode);
+    else
+        codes.push_back (-1);
+}
+} // namespace vemora::test
