@@ -86,7 +86,9 @@ void HdSOtherCont::Action_Toggle()
 
 int HdSOtherCont::knobFrame (int value, int min, int max)
 {
-    // A range without width would divide by zero; it shows the minimum's frame.
+    // 300 degrees in 4.7-degree frames passes the last frame (60) at about 93 % of the range,
+    // so the top of the range all shows that frame. A range without width would divide by
+    // zero; it shows the minimum's frame.
     if (max <= min)
         return 0;
     return GlbCont::knobFrame (value - min, max - min);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace vemora::test;
 
 namespace
@@ -176,9 +178,13 @@ TEST (EnvelopeGraph, ReleaseTailEndsOnceAfterEveryRelease)
         EXPECT_FALSE (rig.graph.releaseTailRunning()) << c.what;
         EXPECT_EQ (std::count (recorder.codes.begin(), recorder.codes.end(), 66), 1) << c.what;
         if (juce::String (c.what) == "no handle")
+        {
             EXPECT_EQ (recorder.codes, (std::vector<int> { 66 })) << "a press off the handles sends nothing";
+        }
         if (c.scale < 0.6f)
+        {
             EXPECT_EQ (recorder.codes.front(), 100);
+        }
     }
 
     // A popup-menu release starts no tail.
