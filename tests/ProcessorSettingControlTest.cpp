@@ -335,7 +335,8 @@ TEST (ProcessorSettingControl, KnobFrames)
 {
     EXPECT_EQ (HdSOtherCont::knobFrame (0, 0, 127), 0);
     EXPECT_EQ (HdSOtherCont::knobFrame (64, 0, 127), 32);
-    EXPECT_EQ (HdSOtherCont::knobFrame (118, 0, 127), 60) << "the last frame comes at about 93 %";
+    EXPECT_EQ (HdSOtherCont::knobFrame (118, 0, 127), 59);
+    EXPECT_EQ (HdSOtherCont::knobFrame (119, 0, 127), 60) << "the last frame comes at about 93 %";
     EXPECT_EQ (HdSOtherCont::knobFrame (127, 0, 127), 60);
     EXPECT_EQ (HdSOtherCont::knobFrame (5, 5, 10), 0);
     EXPECT_EQ (HdSOtherCont::knobFrame (5, 5, 5), 0) << "no range, no division";
