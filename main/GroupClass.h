@@ -2,6 +2,8 @@
 
 #include "engine/VemoraJuce.h"
 
+#include <vector>
+
 class Envel;
 class HdSOtherCont;
 class HdsCont;
@@ -63,7 +65,7 @@ public:
 
     struct Caption { int parameter, dx, dy; };
     // The captions a section draws from the descriptor table, in drawing order.
-    static juce::Array<Caption> captionsOf (int sectionNumber);
+    static std::vector<Caption> captionsOf (int sectionNumber);
 
     // ---- framework ----
     void mouseDown (const juce::MouseEvent& e) override;

@@ -67,7 +67,7 @@ using Caption = GroupClass::Caption;
 constexpr int K = 50, S = 20;
 } // namespace
 
-juce::Array<GroupClass::Caption> GroupClass::captionsOf (int section)
+std::vector<GroupClass::Caption> GroupClass::captionsOf (int section)
 {
     switch (section)
     {
@@ -88,12 +88,12 @@ juce::Array<GroupClass::Caption> GroupClass::captionsOf (int section)
                           { 75, -102, S }, { 76, -102, S }, { 77, -100, K }, { 78, -100, K } };
         case 13:
         {
-            juce::Array<Caption> captions;
+            std::vector<Caption> captions;
             for (int k = 0; k < 16; ++k)
             {
-                captions.add ({ 109 + k, -102, S });
-                captions.add ({ 125 + k, -100, K });
-                captions.add ({ 157 + k, -102, S });
+                captions.push_back ({ 109 + k, -102, S });
+                captions.push_back ({ 125 + k, -100, K });
+                captions.push_back ({ 157 + k, -102, S });
             }
             return captions;
         }

@@ -1,6 +1,7 @@
 // The front panel's sections: placing and scale, change routing, zoom clicks, dependent
 // displays, envelope commits, effect types, and what a section draws where.
 
+#include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VirtualMidiBackend.h"
 #include "kit/Envel.h"
@@ -397,7 +398,7 @@ TEST (FrontPanelSection, CaptionAndArtworkGeometry)
     EXPECT_EQ (arp[4].dy, 57);
     EXPECT_EQ (GroupClass::captionsOf (13).size(), 48);
     for (int g : { 0, 6, 9, 18, 19 })
-        EXPECT_TRUE (GroupClass::captionsOf (g).isEmpty()) << g;
+        EXPECT_TRUE (GroupClass::captionsOf (g).empty()) << g;
 }
 
 TEST (FrontPanelSection, ArtworkIsDrawnWhereTheSectionsShowTheirPartOfThePicture)

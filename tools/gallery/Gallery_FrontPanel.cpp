@@ -1,3 +1,4 @@
+#include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
 #include "main/EditorPanel.h"
 #include "plugin/PluginProcessor.h"
