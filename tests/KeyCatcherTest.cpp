@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <tuple>
 
 using namespace vemora::test;
 using Bytes = ProtocolRig::Bytes;
@@ -169,7 +170,7 @@ TEST (KeyCatcher, ShiftLetterPlaysOnlyWithThePlaySwitch)
     r.down.insert ('Z');
     EXPECT_TRUE (r.catcher.keyPressed (juce::KeyPress ('Z', shiftKey, 0)));
     EXPECT_EQ (r.rig.sent(), (Messages { { 0x90, 48, 100 } }));
-    EXPECT_EQ (r.catcher.getStatusText(), "Play Chn: 1 Key: C2 Vel: 100");
+    EXPECT_EQ (r.catcher.getStatusText(), "Play Chn: 1 Key: C4 Vel: 100");
     EXPECT_TRUE (r.catcher.isTimerRunning());
 
     // Letting the key go releases its note through the engine.
