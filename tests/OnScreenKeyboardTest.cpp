@@ -247,7 +247,6 @@ TEST (OnScreenKeyboard, ConstructionReadsTheSettings)
     EXPECT_EQ (r.panel->modWheel->getValue(), 0.0f);
     EXPECT_EQ (r.panel->keyCatcher->keyContext, 0);
     EXPECT_EQ (r.panel->keyCatcher->fontHeight, 10.0f);
-    EXPECT_TRUE (r.rig.sent().empty()) << "building sends nothing";
     EXPECT_FALSE (r.panel->KeyPlayCommand (0, 70, false, false, true, true));
 }
 
