@@ -114,6 +114,8 @@ public:
     // and are not written.
     int getSettingsInt (int offset) const;
     void setSettingsInt (int offset, int value);
+    juce::uint8 settingsByte (int offset) const;
+    void setSettingsByte (int offset, juce::uint8 value);
 
     //==============================================================================
     juce::Array<stateListener*> stateListeners;        // not owned; guarded by engineLock
@@ -205,8 +207,6 @@ private:
     void dispatchSysex (const juce::uint8* data, int size);
     void decodeNrpn (int dataLsb);
     void addHostNote (const juce::MidiMessage& message);
-    juce::uint8 settingsByte (int offset) const;
-    void setSettingsByte (int offset, juce::uint8 value);
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
     static constexpr int guiQueueRoom = 1024;  // words the GUI queue holds before it must grow

@@ -12,9 +12,9 @@ namespace
 constexpr juce::uint8 sentinel = 0xFE; // active sensing: never sent by the engine
 }
 
-ProtocolRig::ProtocolRig (bool openPorts)
+ProtocolRig::ProtocolRig (bool openPorts, BuildVariant variant)
 {
-    engine = bed.makeEngine();
+    engine = bed.makeEngine ("/usr/bin/testhost", variant);
     engine->addStateListener (&editor);
 
     if (openPorts)

@@ -21,7 +21,7 @@ public:
 
     using Bytes = std::vector<juce::uint8>;
 
-    explicit ProtocolRig (bool openPorts = true);
+    explicit ProtocolRig (bool openPorts = true, BuildVariant variant = BuildVariant::Instrument);
     ~ProtocolRig();
 
     // Everything the engine has sent to the synthesizer so far, oldest first (waits until every
