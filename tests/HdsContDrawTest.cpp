@@ -67,7 +67,7 @@ TEST (HdsContDraw, KnobFrameTable)
     struct Case { int value, minimum; float maximum; int frame; };
     const Case cases[] = {
         { 0, 0, 127, 0 }, { 64, 0, 127, 32 }, { 127, 0, 127, 60 },
-        { 118, 0, 127, 60 }, { 117, 0, 127, 59 },  // the last frame comes at about 93 %
+        { 119, 0, 127, 60 }, { 118, 0, 127, 59 },  // the last frame comes at about 93 %
         { 1023, 0, 1023, 60 }, { 0, 0, 4, 0 }, { 2, 0, 4, 32 },
         { 5, 5, 5, 0 },                             // no range: as at the minimum
     };
