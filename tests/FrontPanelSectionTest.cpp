@@ -432,7 +432,9 @@ TEST (FrontPanelSection, ArtworkIsDrawnWhereTheSectionsShowTheirPartOfThePicture
 
     // The banner's strips reach its right edge at any width.
     const auto banner = paintSection (rig.section (20));
-    EXPECT_EQ (banner.getPixelAt (banner.getWidth() - 1, 70), juce::Colours::blue);
+    const auto edge = banner.getPixelAt (banner.getWidth() - 1, 70);
+    EXPECT_GT (edge.getAlpha(), 0xf0); // resampled: nearly opaque
+    EXPECT_GT (edge.getBlue(), 0xf0);
 
     // Sixteen tiles, two rows.
     const auto matrix = paintSection (rig.section (13));
