@@ -233,9 +233,9 @@ juce::String ContainerClass::characterFor (const juce::KeyPress& key)
         return juce::String (code - juce::KeyPress::numberPad0);
 
     // Some keyboards report the shifted character itself as the key.
-    for (auto c : juce::String (shiftedDigits))
-        if (code == (int) c)
-            return juce::String::charToString (c);
+    for (auto* c = shiftedDigits; *c != 0; ++c)
+        if (code == (int) *c)
+            return juce::String::charToString ((juce::juce_wchar) *c);
 
     for (const auto& k : punctuationKeys)
     {

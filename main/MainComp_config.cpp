@@ -4,6 +4,8 @@
 #include "engine/MidiCntrState.h"
 #include "plugin/PluginProcessor.h"
 
+#include <iterator>
+
 namespace
 {
 // Settings record fields written here.

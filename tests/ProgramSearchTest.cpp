@@ -37,7 +37,7 @@ struct SearchRig : PluginRig
         clearSent();
     }
 
-    ~SearchRig() override
+    ~SearchRig()
     {
         if (search != nullptr)
             search->removeChangeListener (&closes);

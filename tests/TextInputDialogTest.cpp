@@ -52,10 +52,14 @@ TEST (TextInputDialog, Layouts)
         EXPECT_EQ (dialog.cancelButton->getBounds(), c.cancel) << c.what;
         EXPECT_EQ (dialog.noButton->isVisible(), juce::String (c.no).isNotEmpty()) << c.what;
         if (dialog.noButton->isVisible())
+        {
             EXPECT_EQ (dialog.noButton->getBounds(), c.noButton) << c.what;
+        }
         EXPECT_EQ (dialog.categoryShown, c.category >= 0) << c.what;
         if (c.category >= 0)
+        {
             EXPECT_EQ (dialog.categoryBox, c.box) << c.what;
+        }
 
         EXPECT_EQ (dialog.editor->getBounds(), R ((c.width - 280) / 2, 64, 280, 24)) << c.what;
         EXPECT_EQ (dialog.title->getBounds(), R (20, 24, c.width - 40, 30)) << c.what;
