@@ -2,9 +2,13 @@
 
 #include "engine/VemoraJuce.h"
 #include "engine/stateListener.h"
+#include "main/AboutPanel.h"
+#include "main/ContainerClass.h"
 #include "main/EditorPanel.h"
+#include "main/MIDI_SetupListener.h"
 
 #include <memory>
+#include <vector>
 
 class VemoraAudioProcessor;
 class MidiCntrState;
@@ -12,8 +16,10 @@ class MidiCntrState;
 // The editor's whole visible window. The editor shell builds it, follows its size through
 // its change messages and locks its height to `editorHeight`.
 class MainComp : public juce::AudioProcessorEditor,
+                 public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
                  public stateListener,
+                 public MIDI_SetupListener,
                  private juce::AsyncUpdater
 {
 public:
@@ -45,15 +51,42 @@ public:
     // Written and read only by the editor shell.
     int editorHeight = 0;
 
+    //==============================================================================
+    // Child-panel reports and MIDI setup results (MainComp_config.cpp)
+
+    // Acts on the change message of the first child panel that matches the source.
+    void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    // A switch, port choice or the OK button of the MIDI setup panel.
+    void Config_MIDI (int code, int value) override;
+
+    // What the latency panel reports: its preset (400-403) and its delays, copied into the
+    // engine and the settings record in memory; the file is written by the next save.
+    void copyLatencySettings (int preset, const juce::Array<int>& delays);
+
+    // Closes the program search when it is open.
+    void hide_Search();
+
+    std::unique_ptr<AboutPanel> aboutPanel;     // null when not shown
+    bool aboutPanelShown = false;
+    bool midiSetupShown = false;
+    std::unique_ptr<ContainerClass> searchPanel; // null when not shown
+    bool searchShown = false;
+
 private:
     void handleAsyncUpdate() override;
     void handleGuiWord (juce::uint32 word);
+    void hide_About();
+    void choosePort (bool isInput, int value);
+    void saveSettings();
+    void retire (std::unique_ptr<juce::Component> panel);
     MidiCntrState& engine() const noexcept;
 
     VemoraAudioProcessor* processor = nullptr;
     std::unique_ptr<EditorPanel> frontPanel;
     juce::Rectangle<int> keyboardPanelBounds;
     int keyboardPanelHeight = defaultKeyboardHeight;
+    std::vector<std::unique_ptr<juce::Component>> retiredPanels; // closed from their own change message
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)
 };

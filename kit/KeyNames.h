@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+
+// The names of the modifier keys in the texts that tell the user which keys to press, as the
+// keys are labelled on this platform. Every such text takes them from here.
+class KeyNames
+{
+public:
+    // The key that the command shortcuts are held with.
+    static juce::String command()
+    {
+       #if JUCE_MAC
+        return "Cmd";
+       #else
+        return "Ctrl";
+       #endif
+    }
+
+    // The key that juce::ModifierKeys::isAltDown() reports.
+    static juce::String option()
+    {
+       #if JUCE_MAC
+        return "Option";
+       #else
+        return "Alt";
+       #endif
+    }
+
+    KeyNames() = delete;
+};
