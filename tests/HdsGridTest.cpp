@@ -194,7 +194,7 @@ TEST (HdsGrid, ContextCodesAtTheColumnBounds)
     const Case cases[] = {
         // Two columns: the open bounds leave 50 and 190 on to no column, which counts as index 2.
         { 2, 1, 90 }, { 2, 49, 90 }, { 2, 50, 88 }, { 2, 51, 90 }, { 2, 189, 90 },
-        { 2, 190, 88 }, { 2, 250, 88 }, { 2, 0, 90 },
+        { 2, 190, 88 }, { 2, 250, 88 }, { 2, 0, 88 }, // (a press at x 0 never gets here)
         // Three columns: the third column itself gives 88, its bounds and beyond 90.
         { 3, 50, 90 }, { 3, 190, 90 }, { 3, 191, 88 }, { 3, 289, 88 }, { 3, 290, 90 },
         // No columns.
