@@ -256,9 +256,10 @@ bool MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
     file.getParentDirectory().createDirectory();
 
     // Written beside the file and renamed over it, so a failed write never leaves the old
-    // file deleted or half written.
+    // file deleted or half written. The name is new every time, so that writers of the same
+    // file in other instances never share one.
     const auto temp = file.getParentDirectory().getNonexistentChildFile (
-        "." + file.getFileNameWithoutExtension() + "_tmp", file.getFileExtension(), false);
+        "." + file.getFileNameWithoutExtension() + "_tmp-" + juce::Uuid().toString().substring (0, 12), file.getFileExtension(), false);
 
     bool written = false;
     {
