@@ -323,7 +323,7 @@ TEST_F (SettingsFolderDamage, DamagedCopiesAreRotated)
         const Bytes stored (30, (juce::uint8) ('a' + round)); // a short record
         writeBytes (EngineTestBed::settingsRecordFile(), stored);
         bed.makeEngine();
-        EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()).size(), 400u);
+        EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()).size(), 400u) << round;
     }
 
     const auto copies = damagedCopies (EngineTestBed::settingsRecordFile());
@@ -340,9 +340,9 @@ TEST_F (SettingsFolderDamage, CacheWithBadEndMarkerKeepsItsBanksAndIsMended)
 
     bed.makeEngine();
 
-    EXPECT_TRUE (isIntactCache (readBytes (EngineTestBed::bankCacheFile())));
-    EXPECT_EQ (Bytes (readBytes (EngineTestBed::bankCacheFile()).begin() + 13, readBytes (EngineTestBed::bankCacheFile()).end() - 13),
-               Bytes (cache.begin() + 13, cache.end() - 13));
+    const auto mended = readBytes (EngineTestBed::bankCacheFile());
+    EXPECT_TRUE (isIntactCache (mended));
+    EXPECT_TRUE (Bytes (mended.begin() + 13, mended.end() - 13) == Bytes (cache.begin() + 13, cache.end() - 13));
     ASSERT_EQ (damagedCopies (EngineTestBed::bankCacheFile()).size(), 1);
 }
 
