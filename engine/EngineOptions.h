@@ -3,6 +3,7 @@
 #include "engine/VemoraJuce.h"
 #include "engine/BuildVariant.h"
 
+#include <functional>
 #include <optional>
 
 class MidiBackend;
@@ -16,4 +17,5 @@ struct EngineOptions
     juce::File settingsFolder;                         // empty: the default settings folder
     std::optional<juce::String> hostApplicationPath;   // unset: the running host's path
     MidiBackend* midiBackend = nullptr;                // not owned; null: the system's MIDI service
+    std::function<bool (const juce::File&)> readFails; // tests: true makes that file's read fail like an I/O error
 };

@@ -21,6 +21,7 @@ struct GuiEvent
     static constexpr juce::uint32 codeTransferEnded    = 0x430; // 0x430-0x43F
     static constexpr juce::uint32 codeTransferProgress = 0x440; // 0x440-0x44F, bank in bits 8-15, program in bits 0-7
     static constexpr juce::uint32 codeRefreshBankGrid  = 0x460;
+    static constexpr juce::uint32 codeFileStatus       = 0x470; // the engine's fileStatusText changed
     static constexpr juce::uint32 codeChannelChanged   = 0x480;
     static constexpr juce::uint32 codePresetSelected   = 0x500;
 
@@ -36,6 +37,7 @@ struct GuiEvent
     static constexpr juce::uint32 keyOctave       = 0x42200000;
     static constexpr juce::uint32 transferEnded   = 0x43000000;
     static constexpr juce::uint32 refreshBankGrid = 0x46000000;
+    static constexpr juce::uint32 fileStatus      = 0x47000000;
     static constexpr juce::uint32 channelChanged  = 0x48000000;
     static constexpr juce::uint32 presetSelected  = 0x50000000;
 

@@ -5,29 +5,28 @@
 #include "engine/Bank_Program.h"
 #include "engine/JuceMidiBackend.h"
 #include "engine/MIDI_PORTS_Control.h"
+#include "engine/SettingsFileReaders.h"
 #include "library/FileMan.h"
 
 #include <cstring>
 
 namespace
 {
-// The bank cache has the factory data's layout: markers around back-to-back banks.
-const char startMarker[] = "RIDE5   Data>";
-const char endMarker[] = "<RIDE5   Data";
-constexpr int markerSize = BankFolder::markerSize;
-static_assert (sizeof (startMarker) == markerSize + 1 && sizeof (endMarker) == markerSize + 1);
-
-constexpr int bankBytes = BankFolder::bankBytes;
+using Readers = SettingsFileReaders;
+constexpr int bankBytes = Readers::bankBytes;
+static_assert (bankBytes == BankFolder::bankBytes && Readers::markerSize == BankFolder::markerSize);
 static_assert (bankBytes == MidiCntrState::programsPerBank * MidiCntrState::programSize);
-constexpr int bankCacheSizeWithoutEndMarker = markerSize + MidiCntrState::numSynthBanks * bankBytes;
-
-// A cache is read when its size, rounded down to 4 KiB, is 2 MiB and it holds all 32 banks.
-bool isUsableBankCacheSize (size_t size)
-{
-    return size >= (size_t) bankCacheSizeWithoutEndMarker && (size & ~(size_t) 0xFFF) == (size_t) 2 * 1024 * 1024;
-}
+static_assert (Readers::cacheSize == MidiCntrState::bankCacheSize && Readers::numBanks == MidiCntrState::numSynthBanks);
 
 bool isMidiChannel (int value) { return value >= 1 && value <= 16; }
+
+// One writer of a settings folder's bank cache at a time: engines of this process queue on the
+// lock, other processes on a lock file named after the folder.
+juce::CriticalSection& bankCacheWriters()
+{
+    static juce::CriticalSection lock;
+    return lock;
+}
 } // namespace
 
 //==============================================================================
@@ -36,7 +35,8 @@ MidiCntrState::MidiCntrState (EngineOptions options)
       settingsFolder (options.settingsFolder != juce::File() ? options.settingsFolder : FileMan::DefaultSettingsFolder()),
       hostApplicationPath (options.hostApplicationPath.has_value()
                                ? *options.hostApplicationPath
-                               : juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName())
+                               : juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName()),
+      readFails (std::move (options.readFails))
 {
     if (options.midiBackend != nullptr)
     {
@@ -66,15 +66,14 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     Fill_NRPN_Map();
 
     ReadWriteIni (0);
-    auto* settings = static_cast<juce::uint8*> (settingsRecord.getData());
-    if (isMidiChannel (settings[settingsChannelByte]))
+    if (const int channel = settingsByte (settingsChannelByte); isMidiChannel (channel))
     {
-        midiChannel = settings[settingsChannelByte];
+        midiChannel = channel;
     }
     else
     {
         midiChannel = 1;
-        settings[settingsChannelByte] = 1;
+        setSettingsByte (settingsChannelByte, 1);
     }
 
     for (int i = 0; i < numSynthBanks; ++i)
@@ -89,11 +88,10 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     portControl = std::make_unique<MIDI_PORTS_Control> (*midiBackend);
     ReadWritePorts (0);
 
-    settings = static_cast<juce::uint8*> (settingsRecord.getData());
-    clockSwitch = settings[7] == 1;
+    clockSwitch = settingsByte (7) == 1;
     if (buildVariant == BuildVariant::Instrument)
     {
-        portToHostThru = settings[10] == 1;
+        portToHostThru = settingsByte (10) == 1;
         hostToPortThru = true;
     }
 
@@ -112,6 +110,8 @@ MidiCntrState::~MidiCntrState()
         portControl->closeDevice (true, portControl->inIndex);
 
     ReadWriteIni (1);
+    if (portsFile.savePending)
+        SavePortStrings();
     writeBankCache();
 
     synthBanks.clear();
@@ -126,50 +126,115 @@ MidiCntrState::~MidiCntrState()
 void MidiCntrState::fillSynthBanks()
 {
     FileMan files (settingsFolder);
-    const auto cache = OpenFileM (files.DataFile());
+    const auto file = files.DataFile();
+    juce::MemoryBlock cache;
+    const auto state = readSettingsFile (file, cache);
 
-    if (isUsableBankCacheSize (cache.getSize()) && synthBanks.size() == numSynthBanks)
+    Readers::BankCache found;
+    if (state == FileState::readable)
     {
-        const auto* bytes = static_cast<const juce::uint8*> (cache.getData());
+        found = Readers::readBankCache (cache.getData(), cache.getSize());
+        cacheFile.damaged = ! found.intact;
+    }
+    else if (state == FileState::unreadable)
+    {
+        refuseUnreadable (cacheFile, file);
+    }
 
-        for (int b = 0; b < numSynthBanks; ++b)
+    // The banks the file holds whole are kept; the factory data fills the rest, factory bank k
+    // into banks k and 16 + k.
+    for (int b = 0; b < numSynthBanks && b < synthBanks.size(); ++b)
+    {
+        auto* bank = synthBanks.getUnchecked (b);
+        if (b < found.wholeBanks)
         {
-            auto& data = synthBanks.getUnchecked (b)->programData;
-            data.clearQuick();
-            data.addArray (bytes + markerSize + b * bankBytes, bankBytes);
+            bank->programData.clearQuick();
+            bank->programData.addArray (static_cast<const juce::uint8*> (cache.getData()) + Readers::bankOffset (b), bankBytes);
         }
-
-        return;
+        else
+        {
+            bank->PreloadFactoryData_ToBank (b % (numSynthBanks / 2));
+        }
     }
 
-    for (int k = 0; k < numSynthBanks / 2 && k + numSynthBanks / 2 < synthBanks.size(); ++k)
+    bankCacheBaseline = bankCacheImage();
+}
+
+juce::MemoryBlock MidiCntrState::bankCacheImage()
+{
+    // Always 16 slots a bank, so the next start finds every bank at its place.
+    juce::MemoryBlock image ((size_t) numSynthBanks * bankBytes, true);
+    auto* out = static_cast<juce::uint8*> (image.getData());
+
+    const juce::ScopedLock sl (engineLock);
+    for (int b = 0; b < numSynthBanks && b < synthBanks.size(); ++b)
     {
-        synthBanks.getUnchecked (k)->PreloadFactoryData_ToBank (k);
-        synthBanks.getUnchecked (k + numSynthBanks / 2)->PreloadFactoryData_ToBank (k);
+        const auto& data = synthBanks.getUnchecked (b)->programData;
+        if (const int n = juce::jmin (data.size(), bankBytes); n > 0)
+            std::memcpy (out + (size_t) b * bankBytes, data.begin(), (size_t) n);
     }
+    return image;
 }
 
 void MidiCntrState::writeBankCache()
 {
-    // Always 16 slots a bank, so the next start finds every bank at its place.
-    juce::MemoryBlock block ((size_t) bankCacheSize, true);
-    auto* out = static_cast<juce::uint8*> (block.getData());
+    if (cacheFile.unreadable)
+        return;
 
-    std::memcpy (out, startMarker, markerSize);
+    const auto ours = bankCacheImage();
+    auto bankOf = [] (const juce::MemoryBlock& image, int b) { return static_cast<const juce::uint8*> (image.getData()) + (size_t) b * bankBytes; };
+
+    bool changed[numSynthBanks] = {};
+    bool anyChanged = false;
+    for (int b = 0; b < numSynthBanks; ++b)
     {
-        const juce::ScopedLock sl (engineLock);
-
-        for (int b = 0; b < numSynthBanks && b < synthBanks.size(); ++b)
-        {
-            const auto& data = synthBanks.getUnchecked (b)->programData;
-            if (const int n = juce::jmin (data.size(), bankBytes); n > 0)
-                std::memcpy (out + markerSize + b * bankBytes, data.begin(), (size_t) n);
-        }
+        changed[b] = bankCacheBaseline.getSize() != ours.getSize()
+                     || std::memcmp (bankOf (ours, b), bankOf (bankCacheBaseline, b), (size_t) bankBytes) != 0;
+        anyChanged = anyChanged || changed[b];
     }
-    std::memcpy (out + bankCacheSizeWithoutEndMarker, endMarker, markerSize);
 
     FileMan files (settingsFolder);
-    SaveFiles (block, files.DataFile());
+    const auto file = files.DataFile();
+
+    // Read, merge and write as one step, so that another instance's banks written in between
+    // are not lost.
+    const juce::ScopedLock writers (bankCacheWriters());
+    juce::InterProcessLock otherProcesses ("VemoraBankCache-" + juce::String::toHexString (file.getFullPathName().hashCode64()));
+    const bool lockedOthers = otherProcesses.enter (5000);
+    juce::ignoreUnused (lockedOthers); // without it, the rename still never leaves a half-written file
+
+    juce::MemoryBlock onDisk;
+    const auto state = readSettingsFile (file, onDisk);
+    if (state == FileState::unreadable)
+    {
+        refuseUnreadable (cacheFile, file);
+        return;
+    }
+
+    Readers::BankCache found;
+    if (state == FileState::readable)
+        found = Readers::readBankCache (onDisk.getData(), onDisk.getSize());
+    cacheFile.damaged = state == FileState::readable && ! found.intact;
+
+    // Nothing of ours to add and nothing to mend: the file stays as it is.
+    if (! anyChanged && state == FileState::readable && found.intact)
+        return;
+
+    // Banks this instance changed are ours; the others as the file holds them now, where it
+    // holds them whole.
+    juce::MemoryBlock block ((size_t) bankCacheSize, true);
+    auto* out = static_cast<juce::uint8*> (block.getData());
+    std::memcpy (out, Readers::startMarker, (size_t) Readers::markerSize);
+    for (int b = 0; b < numSynthBanks; ++b)
+    {
+        const auto* source = ! changed[b] && b < found.wholeBanks ? static_cast<const juce::uint8*> (onDisk.getData()) + Readers::bankOffset (b)
+                                                                   : bankOf (ours, b);
+        std::memcpy (out + Readers::bankOffset (b), source, (size_t) bankBytes);
+    }
+    std::memcpy (out + Readers::endMarkerOffset, Readers::endMarker, (size_t) Readers::markerSize);
+
+    if (saveSettingsFolderFile (cacheFile, block, file))
+        bankCacheBaseline = ours;
 }
 
 //==============================================================================

@@ -8,6 +8,7 @@
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqPolyClass_Listener.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -107,8 +108,8 @@ public:
     void INI_Defaults();
     void ReadWritePorts (int mode);
     void SavePortStrings();
-    juce::MemoryBlock OpenFileM (juce::File file);
-    void SaveFiles (juce::MemoryBlock& block, const juce::File& file);
+    juce::MemoryBlock OpenFileM (juce::File file);                     // empty unless the whole file was read
+    bool SaveFiles (juce::MemoryBlock& block, const juce::File& file); // true once the data is on the disk
 
     // The settings record's 32-bit fields are big-endian; offsets outside the record read 0
     // and are not written.
@@ -141,7 +142,7 @@ public:
     int sampleRateClass = 0;
     bool aboutShown = false;
     bool clockSwitch = false;
-    int midiChannel = 1;                               // 1-16
+    std::atomic<int> midiChannel { 1 };                // 1-16; the MIDI input, audio and message threads use it
     bool selfResize = true;                            // false for hosts that resize the editor themselves
     bool portToHostThru = false;
     bool hostToPortThru = false;
@@ -154,11 +155,11 @@ public:
     bool transmitRunning = false;
     int currentPreset = -1;
     bool useLoadedData = false;
-    juce::MemoryBlock settingsRecord;                  // 400 bytes or more
+    juce::MemoryBlock settingsRecord;                  // 400 bytes or more; guarded by engineLock
     SeqPolyClass seqHub;
     int currentBank = 0;
-    int currentProgram = 0;
-    juce::MemoryBlock globalsBlock;                    // 100 bytes
+    int currentProgram = 0;                            // with currentBank, guarded by engineLock
+    juce::MemoryBlock globalsBlock;                    // 100 bytes; guarded by engineLock
     int lastNrpnParam = -1;
     int lastDataMsb = 0;
     int lastDataLsb = 0;
@@ -175,6 +176,7 @@ public:
     juce::int16 paramToNrpn[1005] = {};
     juce::int16 nrpnToParam[1000] = {};
     juce::String keyStatusText;
+    juce::String fileStatusText;                       // the last settings-folder problem; guarded by engineLock
     juce::MemoryBlock keyNoteHeld;                     // 128 flags
     juce::CriticalSection engineLock;
 
@@ -192,10 +194,30 @@ public:
     static constexpr int programsPerBank = 16;
     static constexpr int programSize = 4096;
     static constexpr int bankCacheSize = 13 + numSynthBanks * programsPerBank * programSize + 13;
+    static constexpr int maxDamagedCopies = 3;          // kept per file, beside it, the newest
 
 private:
+    // The settings folder's files: a missing file gets the defaults; an unreadable one is left
+    // alone for the session; a damaged one is copied aside before it is first written over.
+    enum class FileState { missing, unreadable, readable };
+
+    struct SettingsFileStatus
+    {
+        bool unreadable = false;  // never written in this session
+        bool damaged = false;     // copied aside before the next write
+        bool savePending = false; // the last save failed
+    };
+
+    FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const;
+    bool saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file);
+    void saveSettingsRecord (const juce::File& file);
+    void refuseUnreadable (SettingsFileStatus& status, const juce::File& file);
+    bool keepDamagedCopy (const juce::File& file);
+    void reportFileProblem (const juce::String& text);
+
     void fillSynthBanks();
     void writeBankCache();
+    juce::MemoryBlock bankCacheImage();                // the 32 banks as the cache holds them, without markers
     void reopenSavedPorts();
     void reopenSavedPort (bool isInput, const juce::String& savedName);
     void setUpLatencyBlock();
@@ -218,6 +240,9 @@ private:
 
     juce::File settingsFolder;
     juce::String hostApplicationPath;
+    std::function<bool (const juce::File&)> readFails;
+    SettingsFileStatus recordFile, portsFile, cacheFile;
+    juce::MemoryBlock bankCacheBaseline;       // the banks as last read from or written to the cache
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 

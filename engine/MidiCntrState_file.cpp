@@ -1,9 +1,12 @@
 #include "engine/MidiCntrState.h"
 
 #include "engine/MIDI_PORTS_Control.h"
+#include "engine/GuiEvent.h"
+#include "engine/SettingsFileReaders.h"
 #include "library/FileMan.h"
 
-#include <limits>
+#include <algorithm>
+#include <utility>
 
 namespace
 {
@@ -17,55 +20,6 @@ constexpr int defaultLatencyMode = 402;
 
 constexpr juce::uint8 portSeparators[] = { 0x0F, 0x10, 0x11, 0x12 };
 
-// A text of the ports file: bytes [from, to) of the file, up to the first zero byte. Names
-// are UTF-8; a file whose name bytes are not valid UTF-8 was written one byte per character.
-juce::String portText (const juce::MemoryBlock& file, int from, int to)
-{
-    const auto* bytes = static_cast<const char*> (file.getData());
-    from = juce::jmax (0, from);
-    to = juce::jmin (to, (int) file.getSize());
-
-    if (to <= from)
-        return {};
-
-    int length = 0;
-    while (from + length < to && bytes[from + length] != 0)
-        ++length;
-
-    if (juce::CharPointer_UTF8::isValidString (bytes + from, length))
-        return juce::String::fromUTF8 (bytes + from, length);
-
-    juce::String latin1;
-    for (int i = 0; i < length; ++i)
-        latin1 += (juce::juce_wchar) (juce::uint8) bytes[from + i];
-    return latin1;
-}
-
-// Leading blanks, an optional sign and the digits after it; anything else ends the number.
-int parseDecimal (const juce::String& text)
-{
-    auto p = text.getCharPointer();
-
-    while (juce::CharacterFunctions::isWhitespace (*p))
-        ++p;
-
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = (p.getAndAdvance() == '-');
-
-    juce::int64 value = 0;
-    while (juce::CharacterFunctions::isDigit (*p))
-    {
-        value = juce::jmin<juce::int64> (value * 10 + (p.getAndAdvance() - '0'),
-                                         (juce::int64) std::numeric_limits<int>::max() + 1);
-    }
-
-    if (negative)
-        value = -value;
-
-    return (int) juce::jlimit<juce::int64> (std::numeric_limits<int>::min(), std::numeric_limits<int>::max(), value);
-}
-
 // A separator or a zero byte inside a name would break the file's layout.
 juce::String withoutSeparators (const juce::String& text)
 {
@@ -77,6 +31,8 @@ juce::String withoutSeparators (const juce::String& text)
 //==============================================================================
 int MidiCntrState::getSettingsInt (int offset) const
 {
+    const juce::ScopedLock sl (engineLock);
+
     if (offset < 0 || (size_t) offset + 4 > settingsRecord.getSize())
         return 0;
 
@@ -86,6 +42,8 @@ int MidiCntrState::getSettingsInt (int offset) const
 
 void MidiCntrState::setSettingsInt (int offset, int value)
 {
+    const juce::ScopedLock sl (engineLock);
+
     if (offset < 0 || (size_t) offset + 4 > settingsRecord.getSize())
         return;
 
@@ -97,18 +55,26 @@ void MidiCntrState::setSettingsInt (int offset, int value)
     b[3] = (juce::uint8) v;
 }
 
+juce::uint8 MidiCntrState::settingsByte (int offset) const
+{
+    const juce::ScopedLock sl (engineLock);
+    return offset >= 0 && (size_t) offset < settingsRecord.getSize() ? static_cast<const juce::uint8*> (settingsRecord.getData())[offset]
+                                                                   : (juce::uint8) 0;
+}
+
+void MidiCntrState::setSettingsByte (int offset, juce::uint8 value)
+{
+    const juce::ScopedLock sl (engineLock);
+    if (offset >= 0 && (size_t) offset < settingsRecord.getSize())
+        static_cast<juce::uint8*> (settingsRecord.getData())[offset] = value;
+}
+
 //==============================================================================
 void MidiCntrState::INI_Defaults()
 {
-    juce::MemoryBlock record ((size_t) settingsRecordSize, true);
+    auto record = SettingsFileReaders::defaultRecord();
+    const juce::ScopedLock sl (engineLock);
     settingsRecord.swapWith (record);
-
-    auto* b = static_cast<juce::uint8*> (settingsRecord.getData());
-    b[0] = b[1] = b[2] = 255;
-    b[3] = 100;
-    setSettingsInt (28, 1000);
-    setSettingsInt (60, 1);
-    b[settingsKeyVelocityByte] = 100;
 }
 
 void MidiCntrState::ReadWriteIni (int mode)
@@ -116,37 +82,57 @@ void MidiCntrState::ReadWriteIni (int mode)
     FileMan files (settingsFolder);
     const auto file = files.SettingsFile (settingsRecordName);
 
-    if (! file.existsAsFile())
+    juce::MemoryBlock data;
+    const auto state = readSettingsFile (file, data);
+
+    if (state == FileState::missing)
     {
         // A first start gets the defaults; a save keeps what the user set in memory.
-        if (mode != 1 || settingsRecord.getSize() < (size_t) settingsRecordSize)
+        bool shortRecord;
+        {
+            const juce::ScopedLock sl (engineLock);
+            shortRecord = settingsRecord.getSize() < (size_t) settingsRecordSize;
+        }
+        if (mode != 1 || shortRecord)
             INI_Defaults();
 
-        SaveFiles (settingsRecord, file);
+        recordFile.damaged = false;
+        saveSettingsRecord (file);
+        return;
+    }
+
+    if (state == FileState::unreadable)
+    {
+        // Left alone for the rest of the session; the plug-in runs on what it has in memory.
+        if (mode == 0)
+            INI_Defaults();
+        refuseUnreadable (recordFile, file);
         return;
     }
 
     if (mode == 1)
     {
-        SaveFiles (settingsRecord, file);
+        saveSettingsRecord (file);
         return;
     }
 
     if (mode != 0)
         return;
 
-    auto loaded = OpenFileM (file);
-    settingsRecord.swapWith (loaded);
+    juce::MemoryBlock record;
+    recordFile.damaged = ! SettingsFileReaders::readRecord (data.getData(), data.getSize(), record);
+    const juce::ScopedLock sl (engineLock);
+    settingsRecord.swapWith (record);
+}
 
-    if (settingsRecord.getSize() < (size_t) settingsRecordSize)
+void MidiCntrState::saveSettingsRecord (const juce::File& file)
+{
+    juce::MemoryBlock copy;
     {
-        INI_Defaults();
-        return;
+        const juce::ScopedLock sl (engineLock);
+        copy = settingsRecord;
     }
-
-    auto* b = static_cast<juce::uint8*> (settingsRecord.getData());
-    if ((juce::int8) b[settingsKeyVelocityByte] <= 19)
-        b[settingsKeyVelocityByte] = 100;
+    saveSettingsFolderFile (recordFile, copy, file);
 }
 
 void MidiCntrState::setUpLatencyBlock()
@@ -173,7 +159,16 @@ void MidiCntrState::ReadWritePorts (int mode)
     FileMan files (settingsFolder);
     const auto file = files.MidiPortsFile();
 
-    if (! file.existsAsFile() || mode == 1)
+    juce::MemoryBlock data;
+    const auto state = readSettingsFile (file, data);
+
+    if (state == FileState::unreadable)
+    {
+        refuseUnreadable (portsFile, file);
+        return;
+    }
+
+    if (state == FileState::missing || mode == 1)
     {
         SavePortStrings();
         return;
@@ -182,57 +177,18 @@ void MidiCntrState::ReadWritePorts (int mode)
     if (mode != 0)
         return;
 
-    const auto data = OpenFileM (file);
     if (data.getSize() < 3)
     {
+        portsFile.damaged = true;
         SavePortStrings();
         return;
     }
 
-    while (portNames.size() < 4)
-        portNames.add ("NONE");
+    int chunkChoice = 0;
+    portsFile.damaged = ! SettingsFileReaders::readPorts (data.getData(), data.getSize(), portNames, chunkChoice);
 
-    // The last occurrence of each separator; position 0 also stands for a missing one.
-    int pos[4] = { 0, 0, 0, 0 };
-    bool found[4] = { false, false, false, false };
-    const auto* bytes = static_cast<const juce::uint8*> (data.getData());
-    for (int i = 0; i < (int) data.getSize(); ++i)
-    {
-        for (int s = 0; s < 4; ++s)
-        {
-            if (bytes[i] == portSeparators[s])
-            {
-                pos[s] = i;
-                found[s] = true;
-            }
-        }
-    }
-
-    // A text whose opening separator is missing, or whose separators stand in the wrong
-    // order, reads as empty.
-    auto textAfter = [&] (int opening, int closing) {
-        return found[opening] ? portText (data, pos[opening] + 1, pos[closing]) : juce::String();
-    };
-
-    if (pos[0] != 0)
-        portNames.set (0, portText (data, 0, pos[0]));
-
-    if (pos[2] != 0)
-    {
-        portNames.set (1, textAfter (0, 1));
-        portNames.set (2, textAfter (1, 2));
-    }
-
-    portNames.set (3, "0");
-
-    if (pos[3] != 0)
-    {
-        const int chunkChoice = parseDecimal (textAfter (2, 3));
-        portNames.set (3, juce::String (chunkChoice));
-
-        if (chunkChoice != 0 && portControl != nullptr)
-            portControl->sysexChunkChoice = chunkChoice;
-    }
+    if (chunkChoice != 0 && portControl != nullptr)
+        portControl->sysexChunkChoice = chunkChoice;
 }
 
 void MidiCntrState::SavePortStrings()
@@ -252,33 +208,58 @@ void MidiCntrState::SavePortStrings()
     juce::MemoryBlock block (utf8.getAddress(), utf8.sizeInBytes() - 1);
 
     FileMan files (settingsFolder);
-    SaveFiles (block, files.MidiPortsFile());
+    saveSettingsFolderFile (portsFile, block, files.MidiPortsFile());
 }
 
 //==============================================================================
+MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const
+{
+    data.reset();
+
+    if (file.getFullPathName().isEmpty() || ! file.exists())
+        return FileState::missing;
+
+    if (file.isDirectory() || (readFails && readFails (file)))
+        return FileState::unreadable;
+
+    juce::FileInputStream in (file);
+    if (! in.openedOk())
+        return FileState::unreadable;
+
+    const auto expected = in.getTotalLength();
+    if (expected > 0)
+        in.readIntoMemoryBlock (data, expected);
+
+    // An I/O error shows as fewer bytes than the file holds.
+    if (in.getStatus().failed() || (juce::int64) data.getSize() != expected)
+    {
+        data.reset();
+        return FileState::unreadable;
+    }
+
+    return FileState::readable;
+}
+
 juce::MemoryBlock MidiCntrState::OpenFileM (juce::File file)
 {
-    if (file.getFullPathName().isEmpty() || ! file.existsAsFile())
-        return {};
-
     juce::MemoryBlock data;
-    if (! file.loadFileAsData (data) || data.isEmpty())
-        return {};
-
+    if (readSettingsFile (file, data) != FileState::readable)
+        data.reset();
     return data;
 }
 
-void MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
+bool MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
 {
     if (file.getFullPathName().isEmpty() || file.isDirectory())
-        return;
+        return false;
 
     file.getParentDirectory().createDirectory();
 
     // Written beside the file and renamed over it, so a failed write never leaves the old
-    // file deleted or half written.
+    // file deleted or half written. The name is new every time, so that writers of the same
+    // file in other instances never share one.
     const auto temp = file.getParentDirectory().getNonexistentChildFile (
-        "." + file.getFileNameWithoutExtension() + "_tmp", file.getFileExtension(), false);
+        "." + file.getFileNameWithoutExtension() + "_tmp-" + juce::Uuid().toString().substring (0, 12), file.getFileExtension(), false);
 
     bool written = false;
     {
@@ -286,7 +267,7 @@ void MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
         if (out.openedOk())
         {
             written = block.isEmpty() || out.write (block.getData(), block.getSize());
-            out.flush();
+            out.flush(); // also syncs the file to the disk, so the rename never shows an empty file
             written = written && out.getStatus().wasOk();
         }
     }
@@ -294,6 +275,74 @@ void MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)
     // A write cut short by a full disk can still report success; the size tells.
     written = written && temp.getSize() == (juce::int64) block.getSize();
 
-    if (! (written && temp.replaceFileIn (file)))
-        temp.deleteFile();
+    if (written && temp.replaceFileIn (file))
+        return true;
+
+    temp.deleteFile();
+    return false;
+}
+
+//==============================================================================
+bool MidiCntrState::saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file)
+{
+    if (status.unreadable)
+    {
+        // Never written over in this session: what it holds may be all the user has.
+        reportFileProblem ("Settings file " + file.getFileName() + " cannot be read; left untouched");
+        return false;
+    }
+
+    if (status.damaged && file.existsAsFile() && file.getSize() > 0 && ! keepDamagedCopy (file))
+    {
+        reportFileProblem ("Could not keep a copy of the damaged " + file.getFileName() + "; not saved");
+        return false;
+    }
+
+    if (! SaveFiles (block, file))
+    {
+        status.savePending = true; // the next save tries again
+        reportFileProblem ("Could not save " + file.getFileName());
+        return false;
+    }
+
+    status.damaged = false;
+    if (std::exchange (status.savePending, false))
+        reportFileProblem ("Saved " + file.getFileName());
+    return true;
+}
+
+void MidiCntrState::refuseUnreadable (SettingsFileStatus& status, const juce::File& file)
+{
+    if (! std::exchange (status.unreadable, true))
+        reportFileProblem ("Settings file " + file.getFileName() + " cannot be read; left untouched");
+}
+
+bool MidiCntrState::keepDamagedCopy (const juce::File& file)
+{
+    // Named by date and a count within the second, so that the names sort by age.
+    const auto prefix = file.getFileName() + ".damaged-";
+    const auto stamp = prefix + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    auto copy = file.getSiblingFile (stamp);
+    for (int n = 1; copy.exists() && n < 1000; ++n)
+        copy = file.getSiblingFile (stamp + juce::String::formatted ("-%03d", n));
+
+    if (! file.copyFileTo (copy))
+        return false;
+
+    // The oldest go first, so that the copies cannot pile up. Their names sort by date.
+    auto copies = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, prefix + "*");
+    std::sort (copies.begin(), copies.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
+    for (int i = 0; i + maxDamagedCopies < copies.size(); ++i)
+        copies.getReference (i).deleteFile();
+
+    return true;
+}
+
+void MidiCntrState::reportFileProblem (const juce::String& text)
+{
+    {
+        const juce::ScopedLock sl (engineLock);
+        fileStatusText = text;
+    }
+    Update_GUI (GuiEvent::fileStatus);
 }

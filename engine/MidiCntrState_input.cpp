@@ -49,13 +49,16 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     const int d1 = size > 1 ? (data[1] & 0x7F) : 0;
     const int d2 = size > 2 ? (data[2] & 0x7F) : 0;
 
+    // The audio and message threads write these too.
+    auto locked = [this] (const int& field) { const juce::ScopedLock sl (engineLock); return field; };
+
     switch (status & 0xF0)
     {
         case 0xC0:
             // Only the synthesizer's programs 0-15 exist in a bank.
             if (d1 >= programsPerBank)
                 return;
-            Receive_MIDI_PRG_NO ((unsigned char) currentBank, (unsigned char) d1);
+            Receive_MIDI_PRG_NO ((unsigned char) locked (currentBank), (unsigned char) d1);
             SendVST3_Message (message);
             return;
 
@@ -66,7 +69,7 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
                 case 98: nrpnSelectLsb = (juce::uint8) d2; return;
                 case 6:  dataEntryMsb = (juce::uint8) d2; return;
                 case 38: dataEntryLsb = (juce::uint8) d2; decodeNrpn (d2); return;
-                case 32: Receive_MIDI_PRG_NO ((unsigned char) d2, (unsigned char) currentProgram); return;
+                case 32: Receive_MIDI_PRG_NO ((unsigned char) d2, (unsigned char) locked (currentProgram)); return;
                 default: SendVST3_Message (message); return;
             }
 
@@ -133,7 +136,10 @@ void MidiCntrState::SendVST3_Message (const juce::MidiMessage& message)
         case 0xC0:
             if (d1 >= programsPerBank)
                 break;
-            currentProgram = d1;
+            {
+                const juce::ScopedLock sl (engineLock);
+                currentProgram = d1;
+            }
             Send_ParamInt (Cable_Listener::specialProgram, d1);
             break;
 

@@ -93,7 +93,7 @@ void MidiCntrState::Set_Note_On (int offset)
     const int velocity = settingsByte (settingsKeyVelocityByte);
     Send_NoteOn_Message (midiChannel, note, velocity);
 
-    keyStatusText = "Play Chn: " + juce::String (midiChannel) + " Key: " + paramClass::ParamCaption (noteNameCaption, note)
+    keyStatusText = "Play Chn: " + juce::String (midiChannel.load()) + " Key: " + paramClass::ParamCaption (noteNameCaption, note)
                   + " Vel: " + juce::String (velocity);
 }
 

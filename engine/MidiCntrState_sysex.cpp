@@ -36,7 +36,10 @@ void sendSysex (MIDI_PORTS_Control* port, std::initializer_list<juce::uint8> byt
 //==============================================================================
 void MidiCntrState::getPOLL()
 {
-    globalsReceived = false;
+    {
+        const juce::ScopedLock sl (engineLock);
+        globalsReceived = false;
+    }
     Update_GUI (GuiEvent::offLine);
     sendSysex (portControl.get(), { sysexStart, manufacturerId, modelId, cmdGlobalsRequest, sysexEnd });
 }
@@ -108,31 +111,40 @@ void MidiCntrState::MIDIExclRec (juce::Array<unsigned char> message)
         case cmdGlobals:
         {
             const int numData = juce::jlimit (0, globalsBlockSize, length - 5);
+            bool channelChanged = false;
 
-            if (globalsBlock.getSize() < (size_t) globalsBlockSize)
-                globalsBlock.setSize ((size_t) globalsBlockSize, true);
-            if (numData > 0)
-                globalsBlock.copyFrom (message.getRawDataPointer() + 4, 0, (size_t) numData);
-
-            globalsReceived = true;
-
-            // Byte 2 is the synthesizer's channel; a message too short to carry it leaves ours alone.
-            if (numData > 2)
             {
-                const int setting = static_cast<const juce::uint8*> (globalsBlock.getData())[2];
+                // The globals window reads the block and the record on the message thread.
+                const juce::ScopedLock sl (engineLock);
 
-                if (setting <= 16)
+                if (globalsBlock.getSize() < (size_t) globalsBlockSize)
+                    globalsBlock.setSize ((size_t) globalsBlockSize, true);
+                if (numData > 0)
+                    globalsBlock.copyFrom (message.getRawDataPointer() + 4, 0, (size_t) numData);
+
+                globalsReceived = true;
+
+                // Byte 2 is the synthesizer's channel; a message too short to carry it leaves ours alone.
+                if (numData > 2)
                 {
-                    const int channel = juce::jmax (1, setting);
+                    const int setting = static_cast<const juce::uint8*> (globalsBlock.getData())[2];
 
-                    if (channel != midiChannel)
+                    if (setting <= 16)
                     {
-                        midiChannel = channel;
-                        setSettingsByte (settingsChannelByte, (juce::uint8) channel);
-                        Internal_CHANNEL_Change();
+                        const int channel = juce::jmax (1, setting);
+
+                        if (channel != midiChannel)
+                        {
+                            midiChannel = channel;
+                            setSettingsByte (settingsChannelByte, (juce::uint8) channel);
+                            channelChanged = true;
+                        }
                     }
                 }
             }
+
+            if (channelChanged)
+                Internal_CHANNEL_Change();
 
             Update_GUI (GuiEvent::onLine);
             break;
@@ -324,16 +336,4 @@ void MidiCntrState::loadEditBufferFromSlot (const Bank_Program& bank, int slot)
     const juce::int64 offset = (juce::int64) juce::jmax (slot, 0) * programSize;
     const int available = (int) juce::jlimit ((juce::int64) 0, (juce::int64) programSize, (juce::int64) bank.programData.size() - offset);
     setEditBuffer (available > 0 ? bank.programData.begin() + offset : nullptr, available);
-}
-
-juce::uint8 MidiCntrState::settingsByte (int offset) const
-{
-    return offset >= 0 && (size_t) offset < settingsRecord.getSize() ? static_cast<const juce::uint8*> (settingsRecord.getData())[offset]
-                                                                   : (juce::uint8) 0;
-}
-
-void MidiCntrState::setSettingsByte (int offset, juce::uint8 value)
-{
-    if (offset >= 0 && (size_t) offset < settingsRecord.getSize())
-        static_cast<juce::uint8*> (settingsRecord.getData())[offset] = value;
 }

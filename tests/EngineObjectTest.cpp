@@ -218,17 +218,19 @@ TEST_F (EngineObject, CacheIsWrittenWithSixteenSlotsPerBank)
 
 TEST_F (EngineObject, CacheSizeTable)
 {
-    struct Case { const char* name; size_t size; bool markers; bool read; };
+    // The banks a file holds whole after a right start marker are read; the factory data fills the rest.
+    struct Case { const char* name; size_t size; bool markers; int wholeBanks; };
     const Case cases[] = {
-        { "2 MiB less one", 2097151, true, false },
-        { "one byte short of 32 banks", 2097164, true, false },
-        { "32 banks without end marker", 2097165, true, true },
-        { "exact", cacheSize, true, true },
-        { "damaged markers", cacheSize, false, true },
-        { "largest accepted", 2101247, true, true },
-        { "too long", 2101248, true, false },
-        { "much too long", 4 * 1024 * 1024, true, false },
-        { "tiny", 5, true, false },
+        { "2 MiB less one", 2097151, true, 31 },
+        { "one byte short of 32 banks", 2097164, true, 31 },
+        { "32 banks without end marker", 2097165, true, 32 },
+        { "exact", cacheSize, true, 32 },
+        { "damaged markers", cacheSize, false, 0 },
+        { "largest accepted", 2101247, true, 32 },
+        { "too long", 2101248, true, 32 },
+        { "much too long", 4 * 1024 * 1024, true, 32 },
+        { "half", cacheSize / 2, true, 16 },
+        { "tiny", 5, true, 0 },
     };
 
     juce::uint8 seed = 1;
@@ -247,7 +249,7 @@ TEST_F (EngineObject, CacheSizeTable)
         auto engine = bed.makeEngine();
         for (int b : { 0, 1, 15, 16, 30, 31 })
         {
-            if (c.read)
+            if (b < c.wholeBanks)
                 EXPECT_EQ (bankBytesOf (*engine->synthBanks[b]), cacheBank (file, b)) << b;
             else
                 EXPECT_EQ (bankBytesOf (*engine->synthBanks[b]), factoryBank (b % 16)) << b;

@@ -135,9 +135,12 @@ TEST_F (EngineSettingsFiles, RecordSizes)
         }
         else
         {
+            // The bytes there are, over the defaults.
             ASSERT_EQ (engine->settingsRecord.getSize(), 400u);
-            EXPECT_EQ (recordByte (*engine, 3), 100); // the defaults
-            EXPECT_EQ (engine->getSettingsInt (28), 1000);
+            EXPECT_EQ (recordByte (*engine, 2), c.stored > 2 ? stored[2] : 255);
+            EXPECT_EQ (recordByte (*engine, 3), c.stored > 3 ? stored[3] : 100);
+            EXPECT_EQ (recordByte (*engine, 398), c.stored > 398 ? stored[398] : 0);
+            EXPECT_EQ (recordByte (*engine, 222), c.stored > 222 ? 90 : 100);
             // The short file stays as it was until the next save.
             EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), stored);
         }

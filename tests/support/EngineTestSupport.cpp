@@ -10,6 +10,7 @@ std::unique_ptr<MidiCntrState> EngineTestBed::makeEngine (const juce::String& ho
     options.variant = variant;
     options.hostApplicationPath = hostPath;
     options.midiBackend = &backend;
+    options.readFails = readFails;
     return std::make_unique<MidiCntrState> (options);
 }
 

@@ -5,6 +5,7 @@
 #include "engine/VemoraJuce.h"
 #include "engine/VirtualMidiBackend.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -26,6 +27,7 @@ public:
     static juce::File bankCacheFile();
 
     VirtualMidiBackend backend;
+    std::function<bool (const juce::File&)> readFails; // passed to every engine made
 };
 
 std::vector<juce::uint8> readBytes (const juce::File& file);

@@ -1,5 +1,8 @@
 #include "tests/support/TestSupport.h"
 
+#include <cstdlib>
+#include <string>
+
 namespace juce
 {
 // Defined by juce_events on Linux; the modal-loop helpers that wrap it are compiled out.
@@ -16,9 +19,17 @@ ScopedTempHome::ScopedTempHome()
         hadPrevious = true;
     }
 
-    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("vemora-home-", "", false);
-    folder.createDirectory();
+    // Made in one step: test processes running side by side must never share a HOME, and
+    // picking a free name first and creating it after lets two of them pick the same one.
+    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                       .getChildFile ("vemora-home-XXXXXX").getFullPathName().toStdString();
+    if (::mkdtemp (pattern.data()) != nullptr)
+        folder = juce::File (pattern);
+    else
+    {
+        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vemora-home-", "", false);
+        folder.createDirectory();
+    }
     ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
 }
 
