@@ -1,8 +1,8 @@
 #include "main/EditorPanel.h"
 
-#include "plugin/PluginProcessor.h"
+#include "engine/ProcessorAccess.h"
 
-EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
+EditorPanel::EditorPanel (ProcessorAccess& p) : processor (p)
 {
     for (int i = 0; i < numSections; ++i)
     {
@@ -23,5 +23,5 @@ void EditorPanel::rescale (float newScale)
 void EditorPanel::resized()
 {
     if (getWidth() >= 1)
-        processor.panelWidth = getWidth();
+        processor.setPanelWidth (getWidth());
 }

@@ -3,7 +3,7 @@
 #include "engine/VemoraJuce.h"
 #include "main/GroupClass.h"
 
-class VemoraAudioProcessor;
+class ProcessorAccess;
 
 // The front panel: the parameter sections and the bottom banner, scaled together.
 class EditorPanel : public juce::Component
@@ -12,7 +12,7 @@ public:
     static constexpr int numSections = 21;
     static constexpr int bottomBannerIndex = 20;
 
-    explicit EditorPanel (VemoraAudioProcessor& processor);
+    explicit EditorPanel (ProcessorAccess& processor);
     ~EditorPanel() override;
 
     void rescale (float newScale);
@@ -24,7 +24,7 @@ public:
     void resized() override;
 
 private:
-    VemoraAudioProcessor& processor;
+    ProcessorAccess& processor;
     juce::OwnedArray<GroupClass> sections;
     float scale = 1.0f;
 

@@ -1,4 +1,4 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "engine/paramClass.h"
 #include "tests/support/AllocationCounter.h"
 #include "engine/stateListener.h"

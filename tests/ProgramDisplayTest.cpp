@@ -1,4 +1,4 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/LCD_Comp.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"

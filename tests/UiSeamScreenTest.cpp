@@ -6,7 +6,7 @@
 
 #include "engine/ParDes.h"
 #include "engine/paramClass.h"
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 #include "tests/support/TestSupport.h"
 
 #include <optional>

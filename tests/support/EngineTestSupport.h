@@ -3,7 +3,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 
 #include <memory>
 #include <vector>
