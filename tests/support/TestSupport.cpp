@@ -57,4 +57,19 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
         juce::Thread::sleep (1);
     }
 }
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMilliseconds);
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
+}
 } // namespace vemora::test

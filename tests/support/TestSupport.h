@@ -27,4 +27,8 @@ void pumpMessages (int milliseconds);
 
 // Runs the message loop until the condition holds or the time is up; returns the condition.
 bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 5000);
+
+// Waits (without running the message loop) until the condition holds or the generous time is up;
+// returns the condition.
+bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds = 10000);
 } // namespace vemora::test
