@@ -1,3 +1,4 @@
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "main/MainComp.h"
 #include "plugin/PluginEditor.h"
@@ -49,7 +50,7 @@ struct ShellRig
 {
     explicit ShellRig (const juce::String& hostPath = "/usr/bin/somehost")
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = hostPath;
         processor = std::make_unique<VemoraAudioProcessor> (options);

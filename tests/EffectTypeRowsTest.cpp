@@ -1,3 +1,4 @@
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
@@ -12,7 +13,7 @@ struct ProcessorRig
 {
     ProcessorRig()
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         processor = std::make_unique<VemoraAudioProcessor> (options);

@@ -1,3 +1,4 @@
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "kit/LCD_Comp.h"
 #include "plugin/PluginProcessor.h"
@@ -13,7 +14,7 @@ struct DisplayRig
 {
     DisplayRig()
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         processor = std::make_unique<VemoraAudioProcessor> (options);

@@ -8,7 +8,17 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace vemora::test
 {
-ScopedTempHome::ScopedTempHome()
+namespace
+{
+ScopedTempHome* innermost = nullptr;
+}
+
+juce::File ScopedTempHome::current()
+{
+    return innermost != nullptr ? innermost->folder : juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+ScopedTempHome::ScopedTempHome() : outer (innermost)
 {
     if (const char* h = std::getenv ("HOME"))
     {
@@ -20,10 +30,13 @@ ScopedTempHome::ScopedTempHome()
                  .getNonexistentChildFile ("vemora-home-", "", false);
     folder.createDirectory();
     ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    innermost = this;
 }
 
 ScopedTempHome::~ScopedTempHome()
 {
+    innermost = outer;
+
     if (hadPrevious)
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     else

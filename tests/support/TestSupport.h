@@ -16,8 +16,12 @@ public:
 
     const juce::File& home() const noexcept { return folder; }
 
+    // The folder of the innermost ScopedTempHome alive: the running test's own temporary folder.
+    static juce::File current();
+
 private:
     juce::File folder;
+    ScopedTempHome* const outer;
     juce::String previousHome;
     bool hadPrevious = false;
 };
