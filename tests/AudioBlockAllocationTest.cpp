@@ -115,8 +115,10 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
                 sample += blockSize;
             rig.backend.advanceClock (blockSize * 1000.0 / 48000.0);
             if (scenario.traffic)
+            {
                 ASSERT_TRUE (vemora::test::waitUntil ([&] { return rig.synth->getNumPending() == 0; }))
                     << "the synthesizer's output did not drain";
+            }
 
             // What the message thread and the synthesizer's output do meanwhile.
             rig.engine().takeGuiEvents();
