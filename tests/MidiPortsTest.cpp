@@ -2,6 +2,7 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -742,6 +743,18 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     ports.updateDeviceList (false);
     ports.open_Device (false, 0, nullptr);
     go = true;
+
+    // The port changes start once every sender has had a message accepted by the open output,
+    // so the three kinds of message always meet the changes, however busy the machine is.
+    const auto everySenderAccepted = [&]
+    {
+        const auto ids = decode (backend.accepted());
+        for (int who = 0; who < 3; ++who)
+            if (std::none_of (ids.begin(), ids.end(), [who] (const Id& id) { return id.first == who; }))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (vemora::test::waitUntil (everySenderAccepted, 60000));
 
     while (running > 0)
     {
