@@ -13,6 +13,13 @@ namespace
 ScopedTempHome* innermost = nullptr;
 }
 
+juce::String uniqueName (const juce::String& prefix)
+{
+    // Test processes run side by side; a name merely absent now could be taken by another one
+    // before this one creates it, and the two would share a folder.
+    return prefix + juce::Uuid().toString();
+}
+
 juce::File ScopedTempHome::current()
 {
     return innermost != nullptr ? innermost->folder : juce::File::getSpecialLocation (juce::File::tempDirectory);
@@ -27,7 +34,7 @@ ScopedTempHome::ScopedTempHome() : outer (innermost)
     }
 
     folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                 .getNonexistentChildFile ("vemora-home-", "", false);
+                 .getChildFile (uniqueName ("vemora-home-"));
     folder.createDirectory();
     ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
     innermost = this;

@@ -26,6 +26,9 @@ private:
     bool hadPrevious = false;
 };
 
+// A file or folder name no other test process picks: prefix followed by a fresh unique id.
+juce::String uniqueName (const juce::String& prefix);
+
 // Runs the message loop (JUCE is built without modal loops, so there is no runDispatchLoopUntil).
 void pumpMessages (int milliseconds);
 
