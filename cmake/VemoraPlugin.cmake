@@ -1,9 +1,9 @@
 # A Linux VST3 bundle made of JUCE's VST3 wrapper, compiled for this deliverable, and
-# the shared code (vemora_core + vemora_juce).
+# the shared code (the layer libraries up to vemora_plugin, and vemora_juce).
 #
 # vemora_add_vst3(<target> NAME <name> DESCRIPTION <text> PLUGIN_CODE <4 chars>
 #                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...> [STANDALONE_CODE])
-# STANDALONE_CODE: the sources are the whole plug-in (no vemora_core), as for the
+# STANDALONE_CODE: the sources are the whole plug-in (none of our layers), as for the
 # reference plug-in the host benchmark compares against.
 
 set(VEMORA_MANUFACTURER "Vemora")
@@ -24,7 +24,7 @@ function(vemora_add_vst3 target)
     if(ARG_STANDALONE_CODE)
         target_link_libraries(${target} PRIVATE vemora_juce)
     else()
-        target_link_libraries(${target} PRIVATE vemora_core vemora_juce)
+        target_link_libraries(${target} PRIVATE vemora_plugin vemora_juce)
     endif()
     if(NOT ARG_OUTPUT_DIR)
         set(ARG_OUTPUT_DIR "${CMAKE_BINARY_DIR}/VST3")

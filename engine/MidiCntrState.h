@@ -4,7 +4,7 @@
 #include "engine/ParDes.h"
 #include "engine/VemoraJuce.h"
 #include "engine/stateListener.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/SeqPolyClass_Listener.h"
 

@@ -1,7 +1,7 @@
 #include "engine/ParDes.h"
 
 #include "engine/paramClass.h"
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 
 void ParDes::menu_Add (int id, juce::String text)
 {

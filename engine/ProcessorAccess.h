@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/VemoraJuce.h"
 #include "engine/BuildVariant.h"
 #include "engine/Cable_Listener.h"
 #include "engine/PARV_TYPE.h"
@@ -35,4 +36,11 @@ public:
     virtual juce::Array<int>& getControlIndex() noexcept = 0;
 
     virtual BuildVariant getBuildVariant() const noexcept = 0;
+
+    // The processor itself, for the windows that are its editors.
+    virtual juce::AudioProcessor& getAudioProcessor() noexcept = 0;
+
+    // The front panel's width: the panel writes it, the editor shell places the bottom banner by it.
+    virtual void setPanelWidth (int width) noexcept = 0;
+    virtual int getPanelWidth() const noexcept = 0;
 };

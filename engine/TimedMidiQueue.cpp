@@ -116,7 +116,18 @@ void TimedMidiQueue::add (const juce::uint8* data, int numBytes, double dueMs)
 bool TimedMidiQueue::takeDue (double nowMs, Message& out)
 {
     const std::lock_guard<std::mutex> sl (mutex);
+    return takeDueLocked (nowMs, out);
+}
 
+bool TimedMidiQueue::takeDueForSending (double nowMs, Message& out)
+{
+    const std::lock_guard<std::mutex> sl (mutex);
+    sending = takeDueLocked (nowMs, out);
+    return sending;
+}
+
+bool TimedMidiQueue::takeDueLocked (double nowMs, Message& out)
+{
     if (heap.empty() || slots[(size_t) heap.front()].dueMs > nowMs)
         return false;
 
@@ -143,7 +154,7 @@ void TimedMidiQueue::clear()
 int TimedMidiQueue::getNumWaiting() const
 {
     const std::lock_guard<std::mutex> sl (mutex);
-    return (int) heap.size();
+    return (int) heap.size() + (sending ? 1 : 0);
 }
 
 juce::int64 TimedMidiQueue::getNumDropped() const
@@ -194,9 +205,12 @@ void TimedMidiQueue::run()
 
     for (;;)
     {
-        if (takeDue (clock(), outgoing))
+        if (takeDueForSending (clock(), outgoing))
         {
             send (outgoing);
+
+            const std::lock_guard<std::mutex> sl (mutex);
+            sending = false;
             continue;
         }
 

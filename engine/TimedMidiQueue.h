@@ -59,6 +59,8 @@ public:
     bool takeDue (double nowMs, Message& out);
 
     void clear();
+    // Waiting, including the message the thread is sending right now: a message is counted here
+    // until its send has returned.
     int getNumWaiting() const;
     int getCapacity() const noexcept { return (int) slots.size(); }
     juce::int64 getNumDropped() const;
@@ -75,6 +77,8 @@ private:
     bool isEarlier (int a, int b) const noexcept;
     void dropFirstLocked();
     void addLocked (const juce::uint8* data, int numBytes, double dueMs);
+    bool takeDueLocked (double nowMs, Message& out);
+    bool takeDueForSending (double nowMs, Message& out);
     void run();
 
     const SendFunction send;
@@ -89,6 +93,7 @@ private:
     juce::int64 dropped = 0;
 
     bool running = false, stopRequested = false;
+    bool sending = false; // the thread has taken a message and is sending it
     std::thread thread;
 
     JUCE_DECLARE_NON_COPYABLE (TimedMidiQueue)

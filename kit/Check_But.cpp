@@ -1,6 +1,6 @@
 #include "kit/Check_But.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 Check_But::Check_But()

@@ -1,6 +1,6 @@
 #include "kit/CorButton.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 CorButton::CorButton()

@@ -1,6 +1,6 @@
 #include "kit/Envel.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 const juce::Image& Envel::backgroundAtScale()
 {

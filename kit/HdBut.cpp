@@ -1,7 +1,7 @@
 #include "kit/HdBut.h"
 
 #include "kit/GrayButtonArt.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 HdBut::HdBut (const juce::String& text, int buttonId, int buttonStyle)

@@ -3,7 +3,7 @@
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
 #include "engine/paramClass.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 namespace

@@ -2,7 +2,7 @@
 
 #include "kit/GrayButtonArt.h"
 #include "kit/HdBut.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 HdsBut::HdsBut (const juce::String& text, int buttonId, int)

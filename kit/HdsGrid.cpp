@@ -3,7 +3,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/PopupClick.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "kit/HdsSwitch.h"
 
 #include "engine/ProcessorAccess.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 HdsSwitch::HdsSwitch (ProcessorAccess* p)
     : processor (p)

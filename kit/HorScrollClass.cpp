@@ -1,6 +1,6 @@
 #include "kit/HorScrollClass.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 namespace
 {

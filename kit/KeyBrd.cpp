@@ -1,7 +1,7 @@
 #include "kit/KeyBrd.h"
 
 #include "engine/MidiCntrState.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 namespace

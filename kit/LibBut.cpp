@@ -1,6 +1,6 @@
 #include "kit/LibBut.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 LibBut::LibBut (const juce::String& text, int buttonId, float)

@@ -1,6 +1,6 @@
 #include "kit/RateSlider.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 RateSlider::RateSlider()

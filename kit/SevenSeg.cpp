@@ -2,7 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 SevenSeg::SevenSeg (ProcessorAccess* p) : processor (p)
 {

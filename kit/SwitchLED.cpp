@@ -1,6 +1,6 @@
 #include "kit/SwitchLED.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 SwitchLED::SwitchLED (const juce::String& text, juce::uint32 colour, float size, bool isOn)

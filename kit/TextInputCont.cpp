@@ -3,7 +3,7 @@
 #include "engine/CategoryNames.h"
 #include "engine/ParDes.h"
 #include "kit/SkinFonts.h"
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 
 TextInputCont::TextInputCont()
 {

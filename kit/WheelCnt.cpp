@@ -2,7 +2,7 @@
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 WheelCnt::WheelCnt (MidiCntrState& e, int initial, int isPitch, int, bool) : engine (e)
 {

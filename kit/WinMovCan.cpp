@@ -1,6 +1,6 @@
 #include "kit/WinMovCan.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 WinMovCan::WinMovCan (bool, bool, bool, int)
 {

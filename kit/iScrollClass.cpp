@@ -1,6 +1,6 @@
 #include "kit/iScrollClass.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 iScrollClass::iScrollClass (int isHorizontal, int max, int, int, int, int, int, int)
     : horizontal (isHorizontal), maximum (max)

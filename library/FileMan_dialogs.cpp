@@ -1,6 +1,6 @@
 #include "library/FileMan.h"
 
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 
 namespace
 {

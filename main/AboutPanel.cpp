@@ -1,6 +1,6 @@
 #include "main/AboutPanel.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 AboutPanel::AboutPanel()

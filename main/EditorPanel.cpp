@@ -5,7 +5,7 @@
 #include "kit/HdSOtherCont.h"
 #include "kit/HdsCont.h"
 #include "kit/LCD_Comp.h"
-#include "plugin/PluginProcessor.h"
+#include "engine/ProcessorAccess.h"
 
 namespace
 {
@@ -24,7 +24,7 @@ constexpr Place sectionTable[GroupClass::numSections] = {
 constexpr int numVoiceParameters = 231;
 } // namespace
 
-EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
+EditorPanel::EditorPanel (ProcessorAccess& p) : processor (p)
 {
     auto& controlIndex = processor.getControlIndex();
     controlIndex.clearQuick();
@@ -39,7 +39,7 @@ EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
 
         // Hidden until the first placement finds it inside the panel.
         addChildComponent (section);
-        const auto place = sectionPlace (g, processor.panelWidth);
+        const auto place = sectionPlace (g, processor.getPanelWidth());
         section->setBounds (GroupClass::placedBounds (g, place.getX(), place.getY(), place.getWidth(), place.getHeight(), 1.0f));
     }
 }
@@ -136,5 +136,5 @@ void EditorPanel::ScaleEditor (float newScale)
 void EditorPanel::resized()
 {
     if (getWidth() >= 1)
-        processor.panelWidth = getWidth();
+        processor.setPanelWidth (getWidth());
 }

@@ -3,7 +3,7 @@
 #include "engine/VemoraJuce.h"
 #include "main/GroupClass.h"
 
-class VemoraAudioProcessor;
+class ProcessorAccess;
 
 // The front panel: the parameter sections and the bottom banner, scaled together.
 class EditorPanel : public juce::Component
@@ -12,7 +12,7 @@ public:
     static constexpr int numSections = GroupClass::numSections;
     static constexpr int bottomBannerIndex = GroupClass::bannerSection;
 
-    explicit EditorPanel (VemoraAudioProcessor& processor);
+    explicit EditorPanel (ProcessorAccess& processor);
     ~EditorPanel() override;
 
     // A section's place on the virtual panel, unscaled; the banner's width is the panel's.
@@ -32,7 +32,7 @@ public:
 private:
     void buildSection (GroupClass& section);
 
-    VemoraAudioProcessor& processor;
+    ProcessorAccess& processor;
     juce::OwnedArray<GroupClass> sections;
     float scale = 1.0f;
 

@@ -1,6 +1,6 @@
 #include "main/Global_Container.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 Global_Container::Global_Container (MidiCntrState& e)
     : closeImage (HdsResor::loadResource ("resource_Global_Container_bigX_png", 30, 30)),

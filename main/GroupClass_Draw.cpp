@@ -1,7 +1,7 @@
 #include "main/GroupClass.h"
 
 #include "engine/ProcessorAccess.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "kit/SkinFonts.h"
 
 namespace

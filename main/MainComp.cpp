@@ -1,8 +1,7 @@
 #include "main/MainComp.h"
 
 #include "engine/MidiCntrState.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
+#include "engine/ProcessorAccess.h"
 
 namespace
 {
@@ -14,7 +13,32 @@ constexpr int settingsKeyboardTop = 48;
 constexpr int settingsKeyboardHeight = 56;
 } // namespace
 
-MainComp::MainComp (VemoraAudioProcessor& p) : juce::AudioProcessorEditor (p), processor (&p)
+juce::Rectangle<int> MainComp::chooseFirstSize (int w, int h, int monitorWidth, int monitorHeight)
+{
+    int width, height;
+
+    if (w >= 100 && h >= 100)
+    {
+        width = w;
+        height = h;
+    }
+    else
+    {
+        width = (455 <= w && w < monitorWidth) ? w : (monitorWidth >= 2761 ? maxWidth : 1000);
+        height = (299 <= h && h < monitorHeight) ? h : (monitorHeight >= 713 ? maxHeight : 700);
+    }
+
+    // A stored size the corner could never give (or larger than the monitor) would leave the
+    // window stuck at it; keep it inside both.
+    if (monitorWidth > 0)
+        width = juce::jmin (width, monitorWidth);
+    if (monitorHeight > 0)
+        height = juce::jmin (height, monitorHeight);
+
+    return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
+}
+
+MainComp::MainComp (ProcessorAccess& p) : juce::AudioProcessorEditor (p.getAudioProcessor()), processor (&p)
 {
 }
 
@@ -24,7 +48,7 @@ MainComp::~MainComp()
     engine().removeStateListener (this);
 }
 
-MidiCntrState& MainComp::engine() const noexcept { return processor->engine; }
+MidiCntrState& MainComp::engine() const noexcept { return processor->getEngine(); }
 
 void MainComp::Constuct()
 {
@@ -46,10 +70,10 @@ void MainComp::Constuct()
         panelHeight = appBarHeight + panelUnscaledHeight;
     frontPanel->setBounds (0, appBarHeight, getWidth(), panelHeight - appBarHeight);
 
-    const auto first = VemoraAudioProcessorEditor::chooseFirstSize (eng.getSettingsInt (settingsEditorWidth),
-                                                                    eng.getSettingsInt (settingsEditorHeight),
-                                                                    eng.monitorArea.getWidth(),
-                                                                    eng.monitorArea.getHeight());
+    const auto first = chooseFirstSize (eng.getSettingsInt (settingsEditorWidth),
+                                        eng.getSettingsInt (settingsEditorHeight),
+                                        eng.monitorArea.getWidth(),
+                                        eng.monitorArea.getHeight());
     setBounds (getX(), getY(), first.getWidth(), first.getHeight());
 
     eng.getPOLL();

@@ -10,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-class VemoraAudioProcessor;
+class ProcessorAccess;
 class MidiCntrState;
 
 // The editor's whole visible window. The editor shell builds it, follows its size through
@@ -28,8 +28,16 @@ public:
     static constexpr int hiddenKeyboardHeight = 20; // the keyboard strip while the keyboard is hidden
     static constexpr int defaultKeyboardHeight = 172;
 
-    explicit MainComp (VemoraAudioProcessor& processor);
+    // The window's size limits, which the editor shell's resize corner keeps to.
+    static constexpr int minWidth = 454, maxWidth = 2760;
+    static constexpr int minHeight = 298, maxHeight = 712;
+
+    explicit MainComp (ProcessorAccess& processor);
     ~MainComp() override;
+
+    // The window's first size from the stored size and the monitor area (0 when unknown).
+    // The result always lies inside the size limits and, when known, the monitor.
+    static juce::Rectangle<int> chooseFirstSize (int storedWidth, int storedHeight, int monitorWidth, int monitorHeight);
 
     // Builds the children, registers with the engine, stores the monitor area, takes the stored
     // size and asks the synthesizer for its global parameters.
@@ -82,7 +90,7 @@ private:
     void retire (std::unique_ptr<juce::Component> panel);
     MidiCntrState& engine() const noexcept;
 
-    VemoraAudioProcessor* processor = nullptr;
+    ProcessorAccess* processor = nullptr;
     std::unique_ptr<EditorPanel> frontPanel;
     juce::Rectangle<int> keyboardPanelBounds;
     int keyboardPanelHeight = defaultKeyboardHeight;

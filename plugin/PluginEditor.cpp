@@ -10,31 +10,6 @@ constexpr int cornerSize = 16;
 constexpr int bannerTop = 402, bannerHeight = 80;
 } // namespace
 
-juce::Rectangle<int> VemoraAudioProcessorEditor::chooseFirstSize (int w, int h, int monitorWidth, int monitorHeight)
-{
-    int width, height;
-
-    if (w >= 100 && h >= 100)
-    {
-        width = w;
-        height = h;
-    }
-    else
-    {
-        width = (455 <= w && w < monitorWidth) ? w : (monitorWidth >= 2761 ? maxWidth : 1000);
-        height = (299 <= h && h < monitorHeight) ? h : (monitorHeight >= 713 ? maxHeight : 700);
-    }
-
-    // A stored size the corner could never give (or larger than the monitor) would leave the
-    // window stuck at it; keep it inside both.
-    if (monitorWidth > 0)
-        width = juce::jmin (width, monitorWidth);
-    if (monitorHeight > 0)
-        height = juce::jmin (height, monitorHeight);
-
-    return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
-}
-
 VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
     : juce::AudioProcessorEditor (p), owner (p)
 {
@@ -51,7 +26,7 @@ VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
     resizeCorner = new juce::ResizableCornerComponent (this, &constrainer);
     addAndMakeVisible (resizeCorner);
 
-    constrainer.setSizeLimits (minWidth, minHeight, maxWidth, maxHeight);
+    constrainer.setSizeLimits (MainComp::minWidth, MainComp::minHeight, MainComp::maxWidth, MainComp::maxHeight);
 
     // The main component has taken its first size from the settings already.
     mainComp->editorHeight = mainComp->getHeight();
@@ -92,7 +67,7 @@ void VemoraAudioProcessorEditor::resized()
         return;
 
     const int e = mainComp->editorHeight;
-    constrainer.setSizeLimits (minWidth, juce::jmax (0, e), maxWidth, juce::jmax (0, e));
+    constrainer.setSizeLimits (MainComp::minWidth, juce::jmax (0, e), MainComp::maxWidth, juce::jmax (0, e));
     mainComp->setBounds (0, 0, getWidth(), e);
 
     if (auto* panel = mainComp->getFrontPanel())

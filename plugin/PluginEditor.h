@@ -11,15 +11,8 @@ class VemoraAudioProcessorEditor : public juce::AudioProcessorEditor,
                                    public juce::ChangeListener
 {
 public:
-    static constexpr int minWidth = 454, maxWidth = 2760;
-    static constexpr int minHeight = 298, maxHeight = 712;
-
     explicit VemoraAudioProcessorEditor (VemoraAudioProcessor& processor);
     ~VemoraAudioProcessorEditor() override;
-
-    // The window's first size from the stored size and the monitor area (0 when unknown).
-    // The result always lies inside the corner's limits and, when known, the monitor.
-    static juce::Rectangle<int> chooseFirstSize (int storedWidth, int storedHeight, int monitorWidth, int monitorHeight);
 
     void paint (juce::Graphics&) override;
     void resized() override;

@@ -97,6 +97,9 @@ public:
     juce::String descriptorShortName (int p) const override;
     void selectEffectRow (int effectType) noexcept override;
     int getEffectRow() const noexcept override { return effectRow.load(); }
+    juce::AudioProcessor& getAudioProcessor() noexcept override { return *this; }
+    void setPanelWidth (int width) noexcept override { panelWidth = width; }
+    int getPanelWidth() const noexcept override { return panelWidth; }
 
     // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
     void HOST_PARAMETER_CHANGE (int parIndex, int value);

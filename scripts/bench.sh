@@ -16,6 +16,7 @@ if [ -x "$build/bench/vemora_bench" ]; then
     HOME="$home" "$build/bench/vemora_bench" "$@"
 fi
 
-HOME="$home" xvfb-run -a -s "-screen 0 1920x1200x24" "$build/tools/vst3host/vemora_hostbench" \
+# -noreset: the server stays up between clients, so no bundle pays for its restart.
+HOME="$home" xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" "$build/tools/vst3host/vemora_hostbench" \
     "$build/VST3/VemoraInstrument.vst3" "$build/VST3/VemoraControl.vst3" \
     --reference "$build/bench-plugins/VemoraReference.vst3"

@@ -8,8 +8,7 @@ build="${VEMORA_BUILD_DIR:-$root/build}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VEMORA_BUILD_TYPE:-Debug}"
 cmake --build "$build" -j "$(nproc)"
 
-# Some tests open windows; give them a virtual display. A test that fails is run once more
-# (real menus and windows can miss their time when the machine is busy) and must pass then.
+# Some tests open windows; give them a virtual display. Every test must pass the first time.
 cd "$build"
 xvfb-run -a -s "-screen 0 1920x1200x24" \
-    ctest --output-on-failure -j "$(nproc)" --timeout 600 --repeat until-pass:2
+    ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -1,5 +1,6 @@
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AudioBlockRig.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -114,8 +115,10 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
                 sample += blockSize;
             rig.backend.advanceClock (blockSize * 1000.0 / 48000.0);
             if (scenario.traffic)
-                for (int wait = 0; wait < 1000 && rig.synth->getNumPending() > 0; ++wait)
-                    juce::Thread::sleep (1);
+            {
+                ASSERT_TRUE (vemora::test::waitUntil ([&] { return rig.synth->getNumPending() == 0; }))
+                    << "the synthesizer's output did not drain";
+            }
 
             // What the message thread and the synthesizer's output do meanwhile.
             rig.engine().takeGuiEvents();
@@ -127,7 +130,9 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
         }
 
         EXPECT_EQ (allocations, 0) << scenario.name << ", " << blockSize << " samples";
-        sent += rig.synth->getNumSent() + (size_t) rig.synth->getNumPending();
+        // Pending first: a message that leaves between the two looks is then counted twice, never missed.
+        const auto pending = (size_t) rig.synth->getNumPending();
+        sent += rig.synth->getNumSent() + pending;
         EXPECT_GT (sent, scenario.traffic ? 200u * 40u : 0u) << "the synthesizer heard nothing";
         if (scenario.playing) // a clock every 1000 samples over the 199 playing blocks
         {

@@ -489,8 +489,9 @@ TEST (AudioBlockClosedOutput, InterpretsAndHandsOverButSendsNothing)
     EXPECT_EQ (rig.engine().currentProgram, 3);
     EXPECT_EQ (eventsOf (midi), (std::vector<std::pair<int, Bytes>> { { 0, { 0x90, 70, 99 } } }));
 
+    // No port is open on the synthesizer's output, so nothing can leave later either.
     rig.backend.advanceClock (60000.0);
-    juce::Thread::sleep (20);
+    EXPECT_EQ (rig.synth->getNumOpenPorts(), 0);
     EXPECT_EQ (rig.synth->getNumSent(), 0u);
 }
 

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ class ProcessorVariantTest : public ::testing::TestWithParam<BuildVariant>
 
 TEST_P (ProcessorVariantTest, KeepsItsVariantAndStereoBuses)
 {
-    VemoraAudioProcessor processor (GetParam());
+    VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
     EXPECT_EQ (processor.getBuildVariant(), GetParam());
     ASSERT_EQ (processor.getBusCount (true), 1);
     ASSERT_EQ (processor.getBusCount (false), 1);

@@ -1,4 +1,5 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "main/MainComp.h"
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
@@ -24,7 +25,7 @@ class FirstSize : public ::testing::TestWithParam<FirstSizeCase>
 TEST_P (FirstSize, FromStoredSizeAndMonitor)
 {
     const auto& c = GetParam();
-    const auto size = VemoraAudioProcessorEditor::chooseFirstSize (c.storedWidth, c.storedHeight, c.monitorWidth, c.monitorHeight);
+    const auto size = MainComp::chooseFirstSize (c.storedWidth, c.storedHeight, c.monitorWidth, c.monitorHeight);
     EXPECT_EQ (size.getWidth(), c.width);
     EXPECT_EQ (size.getHeight(), c.height);
 }
@@ -49,7 +50,7 @@ struct ShellRig
 {
     explicit ShellRig (const juce::String& hostPath = "/usr/bin/somehost")
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = hostPath;
         processor = std::make_unique<VemoraAudioProcessor> (options);
@@ -81,7 +82,7 @@ TEST (EditorShell, FirstOpeningTakesTheChosenSizeAndLocksTheHeight)
     auto& engine = rig.engine();
 
     EXPECT_TRUE (engine.editorBuilt);
-    const auto expected = VemoraAudioProcessorEditor::chooseFirstSize (0, 0, engine.monitorArea.getWidth(),
+    const auto expected = MainComp::chooseFirstSize (0, 0, engine.monitorArea.getWidth(),
                                                                        engine.monitorArea.getHeight());
     EXPECT_EQ (shell.getWidth(), expected.getWidth());
     EXPECT_EQ (shell.getHeight(), expected.getHeight());

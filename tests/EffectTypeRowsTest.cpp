@@ -1,4 +1,5 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,7 @@ struct ProcessorRig
 {
     ProcessorRig()
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         processor = std::make_unique<VemoraAudioProcessor> (options);

@@ -1,5 +1,5 @@
 #include "kit/Envel.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/TestSupport.h"
 

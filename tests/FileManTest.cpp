@@ -44,7 +44,7 @@ Bytes concat (std::initializer_list<Bytes> parts)
 
 juce::File writeTemp (const Bytes& bytes, const juce::String& name)
 {
-    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile (name, ".syx");
+    auto file = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (vemora::test::uniqueName (name) + ".syx");
     file.replaceWithData (bytes.getRawDataPointer(), (size_t) bytes.size());
     return file;
 }

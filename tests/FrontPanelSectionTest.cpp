@@ -3,7 +3,7 @@
 
 #include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/Envel.h"
 #include "kit/HdSOtherCont.h"
 #include "kit/HdsCont.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <set>
 #include <thread>
 
@@ -353,8 +354,12 @@ TEST_F (QueueTest, ThreeAppendingThreadsLoseAndRepeatNothing)
             pairs.emplace_back (ids[i], values[i]);
     };
 
+    // Drains while the threads append, without spinning: the appenders need the lock too.
     while (running > 0)
+    {
         drain();
+        std::this_thread::sleep_for (std::chrono::milliseconds (1));
+    }
     for (auto& th : threads)
         th.join();
     drain();

@@ -1,7 +1,7 @@
 #include "engine/Bank_Program.h"
 #include "engine/CategoryNames.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/HdsGrid.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"

@@ -1,4 +1,4 @@
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 #include <gtest/gtest.h>
 

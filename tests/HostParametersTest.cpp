@@ -3,7 +3,8 @@
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "engine/paramClass.h"
 #include "tests/support/AllocationCounter.h"
 #include "engine/stateListener.h"
@@ -65,7 +66,7 @@ protected:
         synthOut = backend.addInputDevice ("Ride 5 Out");  // what the synthesizer sends
         backend.setManualClock (1000.0);
 
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.variant = variant();
         options.midiBackend = &backend;
         processor = std::make_unique<VemoraAudioProcessor> (options);
@@ -683,7 +684,7 @@ TEST_F (HostParameters, DestructionEndsOpenGesturesOnce)
     EXPECT_EQ (last.count ('e', h), 1);
     EXPECT_EQ (last.events.size(), 1u);
 
-    EngineOptions options;
+    auto options = vemora::test::testEngineOptions();
     options.midiBackend = &backend;
     processor = std::make_unique<VemoraAudioProcessor> (options); // for TearDown
     processor->addListener (&host);

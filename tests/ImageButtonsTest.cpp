@@ -1,6 +1,6 @@
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/Check_But.h"
 #include "kit/HdsSwitch.h"
 #include "kit/LibBut.h"

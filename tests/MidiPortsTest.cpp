@@ -1,7 +1,8 @@
 #include "engine/JuceMidiBackend.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -743,9 +744,19 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     ports.open_Device (false, 0, nullptr);
     go = true;
 
-    int operations = 0;
+    // The port changes start once every sender has had a message accepted by the open output,
+    // so the three kinds of message always meet the changes, however busy the machine is.
+    const auto everySenderAccepted = [&]
+    {
+        const auto ids = decode (backend.accepted());
+        for (int who = 0; who < 3; ++who)
+            if (std::none_of (ids.begin(), ids.end(), [who] (const Id& id) { return id.first == who; }))
+                return false;
+        return true;
+    };
+    EXPECT_TRUE (vemora::test::waitUntil (everySenderAccepted, 60000));
 
-    for (; running > 0; ++operations)
+    while (running > 0)
     {
         const auto pick = [&] (int n) { return (int) (random() % (unsigned) n); };
 
@@ -781,8 +792,6 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
 
     for (auto& t : senders)
         t.join();
-
-    EXPECT_GT (operations, 20) << "the port changes hardly overlapped the sends";
 
     feeder.join();
     ports.open_Device (false, -1, nullptr); // closes the output; what is due still leaves

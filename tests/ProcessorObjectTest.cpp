@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ class ProcessorObject : public ::testing::TestWithParam<BuildVariant>
 
 TEST_P (ProcessorObject, FixedAnswers)
 {
-    VemoraAudioProcessor processor (GetParam());
+    VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
 
     EXPECT_EQ (processor.getName(), "RIDE 5 Vemora");
     EXPECT_TRUE (processor.acceptsMidi());
@@ -40,7 +41,7 @@ TEST_P (ProcessorObject, FixedAnswers)
 
 TEST_P (ProcessorObject, StereoBusesInactiveUntilTheHostActivatesThem)
 {
-    VemoraAudioProcessor processor (GetParam());
+    VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
 
     ASSERT_EQ (processor.getBusCount (true), 1);
     ASSERT_EQ (processor.getBusCount (false), 1);
@@ -61,7 +62,7 @@ TEST_P (ProcessorObject, StereoBusesInactiveUntilTheHostActivatesThem)
 
 TEST_P (ProcessorObject, ConstructionState)
 {
-    VemoraAudioProcessor processor (GetParam());
+    VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
 
     ASSERT_EQ (processor.controllerValues.size(), 5000u);
     for (size_t i = 0; i < processor.controllerValues.size(); ++i)
@@ -89,8 +90,8 @@ TEST_P (ProcessorObject, ConstructionState)
 
 TEST_P (ProcessorObject, TwoInstancesKeepSeparateValues)
 {
-    VemoraAudioProcessor a (GetParam());
-    VemoraAudioProcessor b (GetParam());
+    VemoraAudioProcessor a (vemora::test::testEngineOptions (GetParam()));
+    VemoraAudioProcessor b (vemora::test::testEngineOptions (GetParam()));
 
     a.controllerValues[900] = 55;
     a.PARV.maxValue[47] = 99.0f;
@@ -124,7 +125,7 @@ TEST_P (ProcessorObject, RegisteredOnceInEachList)
 
 TEST_P (ProcessorObject, EngineStartsWithTheVolumeAtOneHundred)
 {
-    VemoraAudioProcessor processor (GetParam());
+    VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
     EXPECT_EQ (processor.engine.volume, 100);
     EXPECT_EQ (processor.engine.buildVariant, GetParam());
 }

@@ -1,6 +1,6 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/HdSOtherCont.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/ScriptedUi.h"
@@ -31,6 +31,9 @@ public:
     int getEffectRow() const noexcept override { return real.getEffectRow(); }
     juce::Array<int>& getControlIndex() noexcept override { return real.getControlIndex(); }
     BuildVariant getBuildVariant() const noexcept override { return real.getBuildVariant(); }
+    juce::AudioProcessor& getAudioProcessor() noexcept override { return real.getAudioProcessor(); }
+    void setPanelWidth (int width) noexcept override { real.setPanelWidth (width); }
+    int getPanelWidth() const noexcept override { return real.getPanelWidth(); }
     void moonChangedMessage() override {}
 
     void ParValueChanged (int id, int value) override

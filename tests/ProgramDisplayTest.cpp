@@ -1,4 +1,5 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/EngineTestSupport.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/LCD_Comp.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
@@ -13,7 +14,7 @@ struct DisplayRig
 {
     DisplayRig()
     {
-        EngineOptions options;
+        auto options = vemora::test::testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         processor = std::make_unique<VemoraAudioProcessor> (options);

@@ -1,6 +1,6 @@
 #include "engine/DUV_Program.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
 #include "tests/support/SimulatedRide5.h"
 

@@ -1,4 +1,4 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "kit/HdsLabel.h"
 #include "kit/ProgBar.h"
 #include "kit/RenameCnt.h"

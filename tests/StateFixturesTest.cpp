@@ -98,7 +98,7 @@ TEST (StateFixtures, BankChunkRestoresPresetsCurrentProgramAndEditBuffer)
     for (auto variant : variants)
     {
         SCOPED_TRACE (variant == BuildVariant::Instrument ? "instrument" : "control");
-        VemoraAudioProcessor processor (variant);
+        VemoraAudioProcessor processor (vemora::test::testEngineOptions (variant));
         processor.setStateInformation (chunk.data(), (int) chunk.size());
 
         EXPECT_EQ (processor.getCurrentProgram(), 7);
@@ -134,7 +134,7 @@ TEST (StateFixtures, ProgramChunkRestoresIntoTheCurrentSlot)
     for (auto variant : variants)
     {
         SCOPED_TRACE (variant == BuildVariant::Instrument ? "instrument" : "control");
-        VemoraAudioProcessor processor (variant);
+        VemoraAudioProcessor processor (vemora::test::testEngineOptions (variant));
         processor.setCurrentProgram (12);
         processor.setCurrentProgramStateInformation (chunk.data(), (int) chunk.size());
 

@@ -6,7 +6,7 @@
 
 #include "engine/ParDes.h"
 #include "engine/paramClass.h"
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 #include "tests/support/TestSupport.h"
 
 #include <optional>
@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        vemora::test::pumpMessages (20);
+        vemora::test::pumpUntil ([] { return openMenus() == 0; });
         window.removeFromDesktop();
 
         if (handlerInstalled)
@@ -68,8 +68,7 @@ TEST_F (RealScreen, TheMenuLookGoesWhenTheMenuCloses)
         std::optional<int> chosen;
         UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&window),
                           std::make_unique<WatchedLook> (lookGone), [&] (int id) { chosen = id; });
-        vemora::test::pumpMessages (30);
-        EXPECT_EQ (openMenus(), 1);
+        EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
         EXPECT_FALSE (lookGone);
         EXPECT_FALSE (chosen.has_value());
 
@@ -90,8 +89,7 @@ TEST_F (RealScreen, AParDesMenuOpensAndDismissesWithZero)
 
     std::optional<int> chosen;
     builder.SimplePopupMenu (&window, [&] (int id) { chosen = id; });
-    vemora::test::pumpMessages (30);
-    EXPECT_EQ (openMenus(), 1);
+    EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
 
     juce::PopupMenu::dismissAllActiveMenus();
     EXPECT_TRUE (vemora::test::pumpUntil ([&] { return chosen.has_value(); }, 2000));
@@ -110,12 +108,15 @@ TEST_F (RealScreen, ClosingTheTargetWindowClosesTheMenuWithoutAChoice)
     menu.addItem (1, "x");
     UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (owner.get()),
                       std::make_unique<WatchedLook> (lookGone), [&] (int) { called = true; });
-    vemora::test::pumpMessages (30);
-    ASSERT_EQ (openMenus(), 1);
+    ASSERT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
 
     owner.reset();
     EXPECT_TRUE (vemora::test::pumpUntil ([&] { return openMenus() == 0 && lookGone; }, 2000));
-    vemora::test::pumpMessages (20);
+
+    // A callback posted by the closing menu would run before a message posted now.
+    bool flushed = false;
+    juce::MessageManager::callAsync ([&] { flushed = true; });
+    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return flushed; }));
     EXPECT_FALSE (called);
 }
 } // namespace

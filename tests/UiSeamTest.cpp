@@ -1,4 +1,4 @@
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 #include "engine/paramClass.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"

@@ -1,8 +1,9 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <thread>
 
 namespace
@@ -94,9 +95,10 @@ TEST_F (VirtualOutputTest, StoppedThreadSendsWhatIsDueAndKeepsTheRest)
     EXPECT_EQ (device->getNumSent(), 1u);
     EXPECT_EQ (device->getNumPending(), 1);
 
+    // The note-off became due while the thread was stopped; the order below (after the piece,
+    // which was sent before the restart) shows it waited for the restart.
     backend.advanceClock (100.0);
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
-    EXPECT_EQ (device->getNumSent(), 1u) << "nothing leaves while the thread is stopped";
+    EXPECT_EQ (device->getNumPending(), 1);
 
     const Bytes piece { 0xf0, 0x01, 0x02 };
     port->sendMessageNow (piece.data(), (int) piece.size());
@@ -118,16 +120,21 @@ TEST_F (VirtualOutputTest, ClearedAndClosedPortsSendNothingMore)
     port->sendBlockOfMessages (bufferOf ({ { juce::MidiMessage::controllerEvent (1, 7, 2), 10 } }), 1000.0, 1000.0);
     port.reset();
 
+    // Closing joins the port's thread, so nothing can leave afterwards; neither message was due before.
     EXPECT_EQ (device->getNumOpenPorts(), 0);
     backend.advanceClock (100.0);
-    std::this_thread::sleep_for (std::chrono::milliseconds (20));
     EXPECT_EQ (device->getNumSent(), 0u);
 }
 
 TEST_F (VirtualOutputTest, ReceiverSeesEveryMessageAndCanBeDetached)
 {
+    std::mutex seenMutex;
     std::vector<Bytes> seen;
-    device->setReceiver ([&] (const VirtualMidiBackend::SentMessage& m) { seen.push_back (m.bytes()); });
+    device->setReceiver ([&] (const VirtualMidiBackend::SentMessage& m)
+    {
+        const std::lock_guard<std::mutex> sl (seenMutex);
+        seen.push_back (m.bytes());
+    });
 
     Bytes sysex (300, 0x11);
     sysex.front() = 0xf0;
@@ -137,12 +144,15 @@ TEST_F (VirtualOutputTest, ReceiverSeesEveryMessageAndCanBeDetached)
     ASSERT_TRUE (device->waitForSent (2));
     device->setReceiver (nullptr);
 
+    std::unique_lock<std::mutex> seenLock (seenMutex);
     ASSERT_EQ (seen.size(), 2u);
     EXPECT_EQ (seen[0], sysex);
     EXPECT_EQ (seen[1], (Bytes { 0xe1, 0x00, 0x40 }));
+    seenLock.unlock();
 
     port->sendBlockOfMessages (bufferOf ({ { juce::MidiMessage::pitchWheel (2, 0), 0 } }), 1000.0, 1000.0);
     ASSERT_TRUE (device->waitForSent (3));
+    const std::lock_guard<std::mutex> sl (seenMutex);
     EXPECT_EQ (seen.size(), 2u);
 }
 

@@ -1,6 +1,7 @@
 #include "tests/support/AudioBlockRig.h"
 
 #include "engine/MIDI_PORTS_Control.h"
+#include "tests/support/TestSupport.h"
 
 namespace vemora::test
 {
@@ -11,7 +12,7 @@ const juce::uint8 marker[] = { 0xF0, 0x7D, 0x55, 0xF7 };
 
 AudioBlockRig::AudioBlockRig (BuildVariant variant, bool openOutput)
 {
-    settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vemora-rig-", "", false);
+    settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (vemora::test::uniqueName ("vemora-rig-"));
     settingsFolder.createDirectory();
 
     synth = backend.addOutputDevice ("Ride 5 Out");

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/TestPlayHead.h"
 

@@ -1,13 +1,28 @@
 #include "tests/support/EngineTestSupport.h"
 
 #include "library/FileMan.h"
+#include "tests/support/TestSupport.h"
 
 namespace vemora::test
 {
+EngineOptions testEngineOptions (BuildVariant variant)
+{
+    // Shared by every such processor of the run; it has no devices, so they never meet.
+    static VirtualMidiBackend noDevices;
+
+    EngineOptions options;
+    options.variant = variant;
+    options.settingsFolder = ScopedTempHome::current().getChildFile ("settings");
+    options.settingsFolder.createDirectory();
+    options.midiBackend = &noDevices;
+    return options;
+}
+
 std::unique_ptr<MidiCntrState> EngineTestBed::makeEngine (const juce::String& hostPath, BuildVariant variant)
 {
     EngineOptions options;
     options.variant = variant;
+    options.settingsFolder = settingsFolder(); // the default folder's place, inside the test's own HOME
     options.hostApplicationPath = hostPath;
     options.midiBackend = &backend;
     options.readFails = readFails;

@@ -3,7 +3,7 @@
 #include "engine/EngineOptions.h"
 #include "engine/MidiCntrState.h"
 #include "engine/VemoraJuce.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 
 #include <functional>
 #include <memory>
@@ -11,8 +11,12 @@
 
 namespace vemora::test
 {
-// Builds engines on a virtual MIDI backend with the default settings folder (under the
-// test's own HOME) and a host path of the test's choosing.
+// Options for an engine or processor a test builds: a virtual MIDI backend without devices (so no
+// device of the machine is opened) and a settings folder inside the test's own temporary folder.
+EngineOptions testEngineOptions (BuildVariant variant = BuildVariant::Instrument);
+
+// Builds engines on a virtual MIDI backend, given the default settings folder's place (under the
+// test's own HOME), and a host path of the test's choosing.
 class EngineTestBed
 {
 public:

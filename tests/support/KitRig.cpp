@@ -8,6 +8,36 @@
 
 namespace vemora::test
 {
+namespace
+{
+// The framework's processor behind the fake: only there for windows that need one to exist.
+struct SilentProcessor final : juce::AudioProcessor
+{
+    const juce::String getName() const override { return "fake"; }
+    void prepareToPlay (double, int) override {}
+    void releaseResources() override {}
+    void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
+    double getTailLengthSeconds() const override { return 0.0; }
+    bool acceptsMidi() const override { return false; }
+    bool producesMidi() const override { return false; }
+    juce::AudioProcessorEditor* createEditor() override { return nullptr; }
+    bool hasEditor() const override { return false; }
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+    void getStateInformation (juce::MemoryBlock&) override {}
+    void setStateInformation (const void*, int) override {}
+};
+} // namespace
+
+juce::AudioProcessor& FakeProcessor::getAudioProcessor() noexcept
+{
+    static SilentProcessor silent;
+    return silent;
+}
+
 FakeProcessor::FakeProcessor()
 {
     for (int i = 0; i < VoiceParameterTable::numRows; ++i)

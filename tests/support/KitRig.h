@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/ProcessorAccess.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 
 #include <map>
 #include <memory>
@@ -47,6 +47,10 @@ public:
     int getEffectRow() const noexcept override { return 0; }
     juce::Array<int>& getControlIndex() noexcept override { return controlIndex; }
     BuildVariant getBuildVariant() const noexcept override { return BuildVariant::Instrument; }
+    juce::AudioProcessor& getAudioProcessor() noexcept override;
+    void setPanelWidth (int width) noexcept override { panelWidth = width; }
+    int getPanelWidth() const noexcept override { return panelWidth; }
+    int panelWidth = 1200;
     void ParValueChanged (int parIndex, int value) override;
     void moonChangedMessage() override {}
 

@@ -2,7 +2,7 @@
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/MidiCntrState.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/SimulatedRide5.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 
 #include <deque>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "tests/support/TestSkins.h"
 
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 
 namespace vemora::test::TestSkins
 {

@@ -11,7 +11,24 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 
 namespace vemora::test
 {
-ScopedTempHome::ScopedTempHome()
+namespace
+{
+ScopedTempHome* innermost = nullptr;
+}
+
+juce::String uniqueName (const juce::String& prefix)
+{
+    // Test processes run side by side; a name merely absent now could be taken by another one
+    // before this one creates it, and the two would share a folder.
+    return prefix + juce::Uuid().toString();
+}
+
+juce::File ScopedTempHome::current()
+{
+    return innermost != nullptr ? innermost->folder : juce::File::getSpecialLocation (juce::File::tempDirectory);
+}
+
+ScopedTempHome::ScopedTempHome() : outer (innermost)
 {
     if (const char* h = std::getenv ("HOME"))
     {
@@ -19,22 +36,17 @@ ScopedTempHome::ScopedTempHome()
         hadPrevious = true;
     }
 
-    // Made in one step: test processes running side by side must never share a HOME, and
-    // picking a free name first and creating it after lets two of them pick the same one.
-    auto pattern = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                       .getChildFile ("vemora-home-XXXXXX").getFullPathName().toStdString();
-    if (::mkdtemp (pattern.data()) != nullptr)
-        folder = juce::File (pattern);
-    else
-    {
-        folder = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vemora-home-", "", false);
-        folder.createDirectory();
-    }
+    folder = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                 .getChildFile (uniqueName ("vemora-home-"));
+    folder.createDirectory();
     ::setenv ("HOME", folder.getFullPathName().toRawUTF8(), 1);
+    innermost = this;
 }
 
 ScopedTempHome::~ScopedTempHome()
 {
+    innermost = outer;
+
     if (hadPrevious)
         ::setenv ("HOME", previousHome.toRawUTF8(), 1);
     else
@@ -67,5 +79,20 @@ bool pumpUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
 
         juce::Thread::sleep (1);
     }
+}
+
+bool waitUntil (const std::function<bool()>& condition, int timeoutMilliseconds)
+{
+    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, timeoutMilliseconds);
+
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() >= end)
+            return condition();
+
+        juce::Thread::sleep (1);
+    }
+
+    return true;
 }
 } // namespace vemora::test

@@ -4,6 +4,7 @@
 //   vemora_gallery --out <folder> [--only <sheet name>]
 
 #include "engine/EngineOptions.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 #include "tools/gallery/GallerySheet.h"
 
@@ -47,7 +48,9 @@ int main (int argc, char** argv)
 
     int failures = 0;
     {
+        VirtualMidiBackend noDevices; // no MIDI device of the machine is opened
         EngineOptions options;
+        options.midiBackend = &noDevices;
         options.settingsFolder = settings;
         options.hostApplicationPath = juce::String ("gallery");
         VemoraAudioProcessor processor (options);

@@ -2,7 +2,7 @@
 #include "engine/ProcessorAccess.h"
 #include "kit/Envel.h"
 #include "kit/HdSOtherCont.h"
-#include "kit/HdsResor.h"
+#include "engine/HdsResor.h"
 #include "tools/gallery/GallerySheet.h"
 
 namespace

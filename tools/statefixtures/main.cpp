@@ -5,7 +5,7 @@
 
 #include "engine/Bank_Program.h"
 #include "engine/MIDI_PORTS_Control.h"
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 #include "library/FileMan.h"
 #include "plugin/PluginProcessor.h"
 

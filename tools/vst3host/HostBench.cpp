@@ -8,19 +8,25 @@
 #include <iostream>
 #include <map>
 
+#include <X11/Xlib.h> // last: its macros would trip over the headers above
+
 namespace
 {
+// Totals over every round of a bundle, so that the figures are means over all its rounds.
 struct Timing
 {
-    double instantiateMs = 0, editorMs = 0;
+    double instantiateTotalMs = 0, editorTotalMs = 0;
+    juce::int64 instantiateCount = 0, editorCount = 0;
+
+    double instantiateMs() const { return instantiateCount > 0 ? instantiateTotalMs / (double) instantiateCount : 0.0; }
+    double editorMs() const { return editorCount > 0 ? editorTotalMs / (double) editorCount : 0.0; }
 };
 
 std::map<juce::String, Timing> timings;
 
-double meanMs (const benchmark::State& state, double totalMs)
-{
-    return state.iterations() > 0 ? totalMs / (double) state.iterations() : 0.0;
-}
+// Each bundle is measured this many times, in a rotated order each round, so no bundle is
+// always the first or the last.
+constexpr int numRounds = 3;
 
 void instantiate (benchmark::State& state, juce::String bundle)
 {
@@ -52,7 +58,8 @@ void instantiate (benchmark::State& state, juce::String bundle)
         hostsupport::pump (5);
         state.ResumeTiming();
     }
-    timings[bundle].instantiateMs = meanMs (state, total);
+    timings[bundle].instantiateTotalMs += total;
+    timings[bundle].instantiateCount += (juce::int64) state.iterations();
 }
 
 void openEditor (benchmark::State& state, juce::String bundle)
@@ -81,7 +88,8 @@ void openEditor (benchmark::State& state, juce::String bundle)
         hostsupport::pump (5);
         state.ResumeTiming();
     }
-    timings[bundle].editorMs = meanMs (state, total);
+    timings[bundle].editorTotalMs += total;
+    timings[bundle].editorCount += (juce::int64) state.iterations();
 }
 } // namespace
 
@@ -110,13 +118,22 @@ int main (int argc, char** argv)
     juce::ScopedJuceInitialiser_GUI init;
     hostsupport::ignoreXErrors();
 
+    // The X server resets when its last client leaves, and whichever plug-in opens the display next
+    // pays for that in XOpenDisplay. One connection held for the whole run keeps the server up.
+    ::Display* const heldDisplay = XOpenDisplay (nullptr);
+
     juce::StringArray all (bundles);
     all.add (reference);
-    for (const auto& b : all)
+    for (int round = 0; round < numRounds; ++round)
     {
-        const auto name = juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension();
-        benchmark::RegisterBenchmark (("instantiate/" + name).toRawUTF8(), instantiate, b)->Unit (benchmark::kMillisecond)->Iterations (10);
-        benchmark::RegisterBenchmark (("editor_open/" + name).toRawUTF8(), openEditor, b)->Unit (benchmark::kMillisecond)->Iterations (10);
+        for (int i = 0; i < all.size(); ++i)
+        {
+            const auto& b = all[(i + round) % all.size()];
+            const auto name = juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension()
+                              + "/round" + juce::String (round + 1);
+            benchmark::RegisterBenchmark (("instantiate/" + name).toRawUTF8(), instantiate, b)->Unit (benchmark::kMillisecond)->Iterations (10);
+            benchmark::RegisterBenchmark (("editor_open/" + name).toRawUTF8(), openEditor, b)->Unit (benchmark::kMillisecond)->Iterations (10);
+        }
     }
 
     // The first plug-in instances of a process wait on the system's first-use costs (display
@@ -136,14 +153,17 @@ int main (int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 
+    if (heldDisplay != nullptr)
+        XCloseDisplay (heldDisplay);
+
     const auto& ref = timings[reference];
     std::cout << "\n";
     for (const auto& b : bundles)
     {
         const auto& t = timings[b];
-        std::cout << juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension() << ": instantiation " << juce::String (t.instantiateMs, 2)
-                  << " ms (" << juce::String (ref.instantiateMs > 0 ? t.instantiateMs / ref.instantiateMs : 0.0, 2)
-                  << "x the reference, target 2x), editor open " << juce::String (t.editorMs, 2)
+        std::cout << juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension() << ": instantiation " << juce::String (t.instantiateMs(), 2)
+                  << " ms (" << juce::String (ref.instantiateMs() > 0 ? t.instantiateMs() / ref.instantiateMs() : 0.0, 2)
+                  << "x the reference, target 2x), editor open " << juce::String (t.editorMs(), 2)
                   << " ms (target 250 ms)" << std::endl;
     }
     return 0;

@@ -1,4 +1,4 @@
-#include "engine/VirtualMidiBackend.h"
+#include "tests/support/VirtualMidiBackend.h"
 
 #include "engine/TimedMidiQueue.h"
 
@@ -382,17 +382,27 @@ VirtualMidiBackend::OutputDevice::OutputDevice (juce::MidiDeviceInfo i) : info (
 
 void VirtualMidiBackend::OutputDevice::deliver (const SentMessage& message)
 {
+    // Recorded first (a receiver that answers must find what it answers in the log), but
+    // waiters wake only once the receiver is done with it.
     {
         const std::lock_guard<std::mutex> sl (logMutex);
         sent.push_back (message);
+        ++numDelivering;
+    }
+
+    {
+        const std::lock_guard<std::recursive_mutex> rl (receiverMutex);
+
+        if (receiver)
+            receiver (message);
+    }
+
+    {
+        const std::lock_guard<std::mutex> sl (logMutex);
+        --numDelivering;
     }
 
     logChanged.notify_all();
-
-    const std::lock_guard<std::recursive_mutex> rl (receiverMutex);
-
-    if (receiver)
-        receiver (message);
 }
 
 std::vector<VirtualMidiBackend::SentMessage> VirtualMidiBackend::OutputDevice::getSent() const
@@ -423,7 +433,7 @@ bool VirtualMidiBackend::OutputDevice::waitForSent (size_t count, int timeoutMs)
 {
     std::unique_lock<std::mutex> lock (logMutex);
     return logChanged.wait_for (lock, std::chrono::milliseconds (juce::jmax (0, timeoutMs)),
-                                [&] { return sent.size() >= count; });
+                                [&] { return sent.size() >= count && numDelivering == 0; });
 }
 
 int VirtualMidiBackend::OutputDevice::getNumPending() const

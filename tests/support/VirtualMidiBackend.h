@@ -86,6 +86,7 @@ public:
         size_t getNumSent() const;
         void clearSent();
         void reserve (size_t numMessages); // so that recording does not allocate for a while
+        // Until at least count messages are recorded and the receiver has handled every one of them.
         bool waitForSent (size_t count, int timeoutMs = 5000) const;
 
         // Messages still waiting in the ports opened on this device.
@@ -110,6 +111,7 @@ public:
         mutable std::mutex logMutex;
         mutable std::condition_variable logChanged;
         std::vector<SentMessage> sent;
+        int numDelivering = 0; // recorded, but still with the receiver
 
         std::recursive_mutex receiverMutex;
         std::function<void (const SentMessage&)> receiver;

@@ -1,4 +1,4 @@
-#include "kit/UiSeam.h"
+#include "engine/UiSeam.h"
 
 namespace
 {
