@@ -2,7 +2,6 @@
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
-#include "plugin/PluginProcessor.h"
 
 #include <iterator>
 

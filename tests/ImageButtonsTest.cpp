@@ -9,6 +9,8 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace vemora::test;
@@ -43,9 +45,9 @@ juce::Image flatImage (int w, int h, std::initializer_list<std::pair<juce::Recta
 }
 
 // The processor seen by a switch: a sequencer-play value and the edits it is told about.
-struct FakeProcessor : ProcessorAccess
+struct SwitchProcessor : ProcessorAccess
 {
-    FakeProcessor() : engine (makeOptions()) {}
+    SwitchProcessor() : engine (makeOptions()) {}
 
     static EngineOptions makeOptions()
     {
@@ -68,6 +70,10 @@ struct FakeProcessor : ProcessorAccess
     int getEffectRow() const noexcept override { return 0; }
     juce::Array<int>& getControlIndex() noexcept override { return controlIndex; }
     BuildVariant getBuildVariant() const noexcept override { return BuildVariant::Instrument; }
+    juce::AudioProcessor& getAudioProcessor() noexcept override { return other.getAudioProcessor(); }
+    void setPanelWidth (int) noexcept override {}
+    int getPanelWidth() const noexcept override { return 0; }
+    vemora::test::FakeProcessor other;
 
     MidiCntrState engine;
     PARV_TYPE descriptors;
@@ -258,7 +264,7 @@ TEST (SwitchLED, DrawsTheFrameOfItsState)
 //==============================================================================
 TEST (HdsSwitch, ReportsTheToggledSequencerPlay)
 {
-    FakeProcessor processor;
+    SwitchProcessor processor;
     HdsSwitch button (&processor);
     button.setSize (28, 20);
 
@@ -279,7 +285,7 @@ TEST (HdsSwitch, ReportsTheToggledSequencerPlay)
 
 TEST (HdsSwitch, OnFrameFromSourceX28AtItsScale)
 {
-    FakeProcessor processor;
+    SwitchProcessor processor;
     HdsSwitch button (&processor);
     button.image = flatImage (56, 20, { { { 0, 0, 28, 20 }, 0xFF0000FF }, { { 28, 0, 28, 20 }, 0xFF00FF00 } });
 

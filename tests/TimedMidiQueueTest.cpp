@@ -1,5 +1,6 @@
 #include "engine/TimedMidiQueue.h"
 #include "tests/support/AllocationCounter.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -275,7 +276,8 @@ TEST_F (TimedMidiQueueThread, SendsEachMessageWhenItIsDueInDueOrder)
     advanceTo (10.0);
     ASSERT_TRUE (waitForSent (2));
     EXPECT_EQ (getSent(), (std::vector<Bytes> { note (1), note (2) }));
-    EXPECT_EQ (queue.getNumWaiting(), 1);
+    // A message counts as waiting until its send has returned, which may be just after the sink saw it.
+    EXPECT_TRUE (vemora::test::waitUntil ([&] { return queue.getNumWaiting() == 1; }));
 
     advanceTo (30.0);
     ASSERT_TRUE (waitForSent (3));
