@@ -22,6 +22,25 @@ constexpr Place sectionTable[GroupClass::numSections] = {
 };
 
 constexpr int numVoiceParameters = 231;
+
+void writeBigEndian (juce::MemoryBlock& record, int offset, int value)
+{
+    if (offset < 0 || (size_t) offset + 4 > record.getSize())
+        return;
+    auto* bytes = static_cast<juce::uint8*> (record.getData()) + offset;
+    bytes[0] = (juce::uint8) ((juce::uint32) value >> 24);
+    bytes[1] = (juce::uint8) ((juce::uint32) value >> 16);
+    bytes[2] = (juce::uint8) ((juce::uint32) value >> 8);
+    bytes[3] = (juce::uint8) value;
+}
+
+int readBigEndian (const juce::MemoryBlock& record, int offset)
+{
+    if (offset < 0 || (size_t) offset + 4 > record.getSize())
+        return 0;
+    const auto* bytes = static_cast<const juce::uint8*> (record.getData()) + offset;
+    return (int) (((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16) | ((juce::uint32) bytes[2] << 8) | bytes[3]);
+}
 } // namespace
 
 EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
@@ -29,6 +48,22 @@ EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
     auto& controlIndex = processor.getControlIndex();
     controlIndex.clearQuick();
     controlIndex.insertMultiple (0, 0, 256);
+
+    scrollBar.value = 0;
+    scrollBar.maximum = 1150;
+    scrollBar.thumbWidth = 60;
+    scrollBar.setSize (40, scrollBarHeight);
+    scrollBar.setTooltip ("Use keys F1, F2, F3 and F4 to shift to left");
+    addChildComponent (scrollBar);
+    scrollBar.addChangeListener (this);
+
+    resizeCorner.zoomPercent = 100;
+    resizeCorner.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    resizeCorner.setSize (52, scrollBarHeight);
+    addAndMakeVisible (resizeCorner);
+
+    setBufferedToImage (true);
+    setOpaque (true);
 
     for (int g = 0; g < numSections; ++g)
     {
@@ -41,14 +76,38 @@ EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
         addChildComponent (section);
         const auto place = sectionPlace (g, processor.panelWidth);
         section->setBounds (GroupClass::placedBounds (g, place.getX(), place.getY(), place.getWidth(), place.getHeight(), 1.0f));
+        section->addChangeListener (this);
     }
+
+    sevenSeg = std::make_unique<SevenSeg> (&processor);
+    sevenSeg->scale = 1.0f;
+    sevenSeg->setSize (40, 10);
+    addAndMakeVisible (*sevenSeg);
+
+    addChildComponent (zoomSnapshot);
+    for (auto& curtain : curtains)
+    {
+        curtain = std::make_unique<GroupImg> (0x77000000);
+        addChildComponent (*curtain);
+        curtain->addChangeListener (this);
+    }
+    addChildComponent (zoomFrame);
 }
 
 EditorPanel::~EditorPanel()
 {
-    // Last section first.
+    animator.cancelAllAnimations (false);
+    scrollBar.removeChangeListener (this);
+    for (auto& curtain : curtains)
+        curtain->removeChangeListener (this);
+
+    // Last section first, then the other children.
     while (! sections.isEmpty())
         sections.removeLast();
+    removeAllChildren();
+    sevenSeg.reset();
+    for (auto& curtain : curtains)
+        curtain.reset();
 }
 
 juce::Rectangle<int> EditorPanel::sectionPlace (int g, int bannerWidth) noexcept
@@ -126,15 +185,191 @@ void EditorPanel::buildSection (GroupClass& section)
             section.getControls()[i]->nameOnArtwork = false;
 }
 
+float EditorPanel::clampedScale (int stored) noexcept
+{
+    const auto s = (float) stored / 1000.0f;
+    return ((double) s > 1.0 || (double) s < 0.1) ? 1.0f : s;
+}
+
+float EditorPanel::currentScale() const noexcept
+{
+    return clampedScale (readBigEndian (processor.getEngine().settingsRecord, settingsScaleByte));
+}
+
+int EditorPanel::scrollOverflow (int width, float s) noexcept
+{
+    return (int) std::floor ((double) panelUnitsWide * (double) s - (double) width);
+}
+
+int EditorPanel::panelUnitForValue (int value, float s) noexcept
+{
+    return s > 0.0f ? (int) std::floor ((double) value / (double) s) : value;
+}
+
+std::array<juce::Rectangle<int>, 5> EditorPanel::zoomLayout (int W, int H, int w, int h) noexcept
+{
+    const int mx = juce::jmax (0, (W - w) / 2);
+    const int my = juce::jmax (0, (H - h) / 2);
+    return { juce::Rectangle<int> { 0, 0, mx, H },
+             juce::Rectangle<int> { mx + w, 0, W - (mx + w), H },
+             juce::Rectangle<int> { mx, 0, w, my },
+             juce::Rectangle<int> { mx, my + h, w, H - (my + h) },
+             juce::Rectangle<int> { mx, my, w, h } };
+}
+
+void EditorPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff141414));
+}
+
+void EditorPanel::Set_Scroll()
+{
+    // The bar's value is in pixels, so the scale is applied once, when it becomes panel units.
+    const int excess = scrollOverflow (getWidth(), currentScale());
+    scrollBar.setBounds (0, getHeight() - scrollBarHeight, getWidth() - 52, scrollBarHeight);
+    if (excess > 9)
+    {
+        scrollBar.maximum = excess + 60;
+        scrollBar.value = juce::jlimit (0, scrollBar.maximum, scrollBar.value);
+        scrollBar.repaint();
+        scrollBar.toFront (false);
+        scrollBar.setVisible (true);
+    }
+    else
+    {
+        scrollBar.setVisible (false);
+    }
+}
+
+void EditorPanel::SetGroup_Left (int x)
+{
+    for (int g = 0; g < bottomBannerIndex; ++g)
+    {
+        const auto place = sectionPlace (g, 0);
+        sections[g]->set_LTWH (place.getX() - x, place.getY(), place.getWidth(), place.getHeight());
+    }
+    sections[bottomBannerIndex]->set_LTWH (0, 402, processor.panelWidth, 80);
+
+    for (auto* section : sections)
+        if (section->isVisible())
+            for (auto* child : section->getChildren())
+                if (child->isVisible())
+                    child->repaint();
+}
+
+void EditorPanel::hideFlash()
+{
+    if (animator.isAnimating() || ! zoomActive)
+        return;
+
+    zoomActive = false;
+    for (auto* overlay : { &zoomSnapshot, curtains[0].get(), curtains[1].get(), curtains[2].get(), curtains[3].get() })
+    {
+        overlay->shown = false;
+        overlay->setVisible (false);
+        overlay->park();
+    }
+    ScaleEditor (currentScale());
+}
+
+void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &scrollBar)
+    {
+        SetGroup_Left (scrollBar.isVisible() ? panelUnitForValue (scrollBar.value, currentScale()) : 0);
+        return;
+    }
+
+    for (auto* section : sections)
+        if (source == section)
+        {
+            zoomSection (*section);
+            return;
+        }
+
+    for (auto& curtain : curtains)
+        if (source == curtain.get())
+        {
+            hideFlash();
+            return;
+        }
+}
+
+void EditorPanel::zoomSection (GroupClass& section)
+{
+    if (zoomActive)
+        return;
+    if ((double) currentScale() > 0.98 || animator.isAnimating())
+        return;
+
+    zoomActive = true;
+
+    const auto oldBounds = section.getBounds();
+    juce::Image still (juce::Image::ARGB, juce::jmax (1, oldBounds.getWidth()), juce::jmax (1, oldBounds.getHeight()), true);
+    {
+        juce::Graphics g (still);
+        g.drawImageAt (section.createComponentSnapshot (section.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+    zoomSnapshot.image = still;
+    zoomSnapshot.shown = true;
+    zoomSnapshot.setVisible (true);
+    zoomSnapshot.setBounds (oldBounds);
+
+    section.ScaleGroup (1.0f);
+    const auto place = sectionPlace (section.getSectionNumber(), processor.panelWidth);
+    const auto layout = zoomLayout (getWidth(), getHeight(), place.getWidth(), place.getHeight());
+
+    for (size_t i = 0; i < curtains.size(); ++i)
+    {
+        auto& curtain = *curtains[i];
+        curtain.shown = true;
+        curtain.setBounds (layout[i]);
+        curtain.setVisible (true);
+        curtain.toFront (false);
+    }
+    zoomFrame.shown = true;
+    zoomFrame.setBounds (layout[4]);
+    zoomFrame.setVisible (true);
+    zoomFrame.toFront (false);
+    zoomFrame.startTimer (zoomMs);
+
+    section.toFront (false);
+    animator.animateComponent (&section, layout[4], 1.0f, zoomMs, false, 1.0, 1.0);
+}
+
 void EditorPanel::ScaleEditor (float newScale)
 {
-    scale = newScale > 0.0f ? newScale : 1.0f;
+    hideFlash();
+    scale = newScale;
+    writeBigEndian (processor.getEngine().settingsRecord, settingsScaleByte, (int) (1000.0f * newScale));
+
     for (auto* section : sections)
         section->ScaleGroup (scale);
+
+    Set_Scroll();
+    resizeCorner.toFront (false);
+
+    const int b = sections[1]->getBottom();
+    sevenSeg->scale = scale;
+    sevenSeg->setBounds ((int) (900.0f * scale), b + (int) (16.0f * scale), (int) (80.0f * scale), (int) (40.0f * scale));
 }
 
 void EditorPanel::resized()
 {
-    if (getWidth() >= 1)
-        processor.panelWidth = getWidth();
+    const int W = getWidth(), H = getHeight();
+    Set_Scroll();
+    resizeCorner.toFront (false);
+    resizeCorner.setBounds (W - 50, H - scrollBarHeight, 50, scrollBarHeight);
+    resizeCorner.setVisible (true);
+    resizeCorner.baseWidth = W;
+    resizeCorner.baseHeight = H;
+
+    if (W < 1)
+        return;
+    processor.panelWidth = W;
+
+    if (W < 24)
+        return;
+    writeBigEndian (processor.getEngine().settingsRecord, settingsWidthByte, W);
+    writeBigEndian (processor.getEngine().settingsRecord, settingsHeightByte, H);
 }

@@ -1,0 +1,235 @@
+// The front panel as a whole: what it builds, how it follows its size, scrolls with the scale
+// applied once, zooms one section behind curtains, and stores its scale.
+
+#include "engine/MidiCntrState.h"
+#include "engine/VirtualMidiBackend.h"
+#include "kit/HdsCont.h"
+#include "main/EditorPanel.h"
+#include "main/GroupClass.h"
+#include "plugin/PluginProcessor.h"
+#include "tests/support/KitRig.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+struct FrontPanelRig
+{
+    FrontPanelRig() : processor (vemora::test::makeRealProcessor (backend)), panel (*processor) {}
+
+    juce::MemoryBlock& settings() { return processor->engine.settingsRecord; }
+    int byteAt (int i) { return (int) static_cast<const juce::uint8*> (settings().getData())[i]; }
+    void storeScale (int thousandths)
+    {
+        auto* b = static_cast<juce::uint8*> (settings().getData()) + EditorPanel::settingsScaleByte;
+        b[0] = (juce::uint8) (thousandths >> 24); b[1] = (juce::uint8) (thousandths >> 16);
+        b[2] = (juce::uint8) (thousandths >> 8);  b[3] = (juce::uint8) thousandths;
+    }
+    // What the main component does at each resize-corner action: back to the left edge.
+    void scrollTo (int value)
+    {
+        panel.scrollBar.value = value;
+        panel.changeListenerCallback (&panel.scrollBar);
+    }
+    void finishAnimation() { panel.getAnimator().cancelAllAnimations (true); }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    VirtualMidiBackend backend;
+    std::unique_ptr<VemoraAudioProcessor> processor;
+    EditorPanel panel;
+};
+} // namespace
+
+TEST (FrontPanel, ConstructionBuildsEveryControlAndShowsNoSection)
+{
+    FrontPanelRig rig;
+    const int visibleExpected[EditorPanel::numSections] = { 0, 10, 5, 2, 3, 2, 2, 7, 7, 0, 7, 6, 15, 48, 2, 5, 4, 5, 0, 0, 6 };
+    int total = 0;
+    for (int g = 0; g < EditorPanel::numSections; ++g)
+    {
+        const auto& section = *rig.panel.getSection (g);
+        int visible = 0, zeroSize = 0;
+        for (auto* c : section.getControls())
+            (c->getWidth() > 0 ? visible : zeroSize)++;
+        total += section.getControls().size();
+        EXPECT_EQ (visible, visibleExpected[g]) << "section " << g;
+        EXPECT_EQ (zeroSize, g == 0 ? 74 : 0) << "section " << g;
+        EXPECT_FALSE (section.isVisible()) << "section " << g;
+    }
+    EXPECT_EQ (total, 210);
+
+    const auto& controlIndex = rig.processor->getControlIndex();
+    ASSERT_EQ (controlIndex.size(), 256);
+    EXPECT_EQ (controlIndex[1], 1);
+    for (int p : { 195, 215, 231, 255 })
+        EXPECT_EQ (controlIndex[p], 0) << p;
+
+    EXPECT_FALSE (rig.panel.scrollBar.isVisible());
+    EXPECT_EQ (rig.panel.scrollBar.maximum, 1150);
+    EXPECT_EQ (rig.panel.scrollBar.getTooltip(), "Use keys F1, F2, F3 and F4 to shift to left");
+    EXPECT_TRUE (rig.panel.resizeCorner.isVisible());
+    EXPECT_TRUE (rig.panel.sevenSeg->isVisible());
+    EXPECT_FALSE (rig.panel.zoomSnapshot.isVisible());
+    EXPECT_FALSE (rig.panel.zoomFrame.isVisible());
+    for (auto& curtain : rig.panel.curtains)
+        EXPECT_FALSE (curtain->isVisible());
+}
+
+TEST (FrontPanel, ResizingStoresTheWidthOnlyWhenThereIsOne)
+{
+    struct Case { int width, height, panelWidth; bool stored; };
+    for (auto c : { Case { 0, 300, 1200, false }, Case { 1, 300, 1, false }, Case { 23, 300, 23, false }, Case { 24, 300, 24, true }, Case { 1000, 480, 1000, true } })
+    {
+        FrontPanelRig rig;
+        rig.processor->panelWidth = 1200;
+        rig.settings().fillWith (0);
+        rig.panel.setSize (c.width, c.height);
+        EXPECT_EQ (rig.processor->panelWidth, c.panelWidth) << c.width;
+        EXPECT_EQ (rig.byteAt (38) * 256 + rig.byteAt (39), c.stored ? c.width : 0) << c.width;
+        EXPECT_EQ (rig.byteAt (42) * 256 + rig.byteAt (43), c.stored ? c.height : 0) << c.width;
+        EXPECT_EQ (rig.panel.resizeCorner.getBounds(), juce::Rectangle<int> (c.width - 50, c.height - 14, 50, 14));
+    }
+}
+
+TEST (FrontPanel, TheScrollBarAppearsOnlyWhenThePanelOverflows)
+{
+    FrontPanelRig rig;
+    rig.panel.ScaleEditor (1.0f);
+    rig.panel.setSize (3305, 480);
+    EXPECT_FALSE (rig.panel.scrollBar.isVisible());
+    rig.panel.setSize (3304, 480);
+    EXPECT_TRUE (rig.panel.scrollBar.isVisible());
+    EXPECT_EQ (rig.panel.scrollBar.maximum, 70);
+    EXPECT_EQ (rig.panel.scrollBar.getBounds(), juce::Rectangle<int> (0, 466, 3252, 14));
+
+    // The overflow is counted in pixels at the current scale; a shown bar always has room.
+    rig.panel.ScaleEditor (0.5f);
+    for (int width : { 1647, 1646, 1000, 400 })
+    {
+        rig.panel.setSize (width, 300);
+        const int overflow = 1657 - width;
+        EXPECT_EQ (rig.panel.scrollBar.isVisible(), overflow > 9) << width;
+        if (rig.panel.scrollBar.isVisible())
+            EXPECT_EQ (rig.panel.scrollBar.maximum, overflow + 60) << width;
+    }
+}
+
+// The bar's value is in pixels and becomes panel units once, divided by the scale. (With the
+// scale applied twice, value 500 at scale 0.5 would have left section 1 at 113 pixels.)
+TEST (FrontPanel, ScrollingPlacesTheSectionsWithTheScaleAppliedOnce)
+{
+    struct Case { float scale; int width, value, section1X; bool section5Visible; };
+    for (auto c : { Case { 1.0f, 1200, 0, 476, true }, Case { 1.0f, 1200, 500, -24, false },
+                    Case { 0.5f, 1000, 0, 238, true }, Case { 0.5f, 1000, 250, -12, false },
+                    Case { 0.75f, 1200, 300, 57, false } })
+    {
+        FrontPanelRig rig;
+        rig.panel.ScaleEditor (c.scale);
+        rig.panel.setSize (c.width, 480);
+        for (int g = 0; g < EditorPanel::numSections; ++g)
+            EXPECT_FALSE (rig.panel.getSection (g)->isVisible());
+        rig.scrollTo (c.value);
+        const auto& s1 = *rig.panel.getSection (1);
+        EXPECT_TRUE (s1.isVisible());
+        EXPECT_EQ (s1.getX(), c.section1X) << c.scale << " " << c.value;
+        EXPECT_EQ (rig.panel.getSection (5)->isVisible(), c.section5Visible) << c.scale << " " << c.value;
+        EXPECT_FALSE (rig.panel.getSection (9)->isVisible());
+        EXPECT_TRUE (rig.panel.getSection (20)->isVisible());
+        EXPECT_EQ (rig.panel.getSection (20)->getBounds().getX(), 0);
+        EXPECT_EQ (rig.panel.getSection (20)->getWidth(), c.width);
+
+        // At the bar's end the modulation matrix's right edge is on the panel.
+        rig.scrollTo (rig.panel.scrollBar.maximum);
+        EXPECT_LE (rig.panel.getSection (13)->getRight(), c.width) << c.scale;
+    }
+}
+
+TEST (FrontPanel, TheZoomRespectsTheStoredScale)
+{
+    struct Case { int stored; bool zooms; };
+    for (auto c : { Case { 1000, false }, Case { 980, false }, Case { 99, false }, Case { 0, false },
+                    Case { 979, true }, Case { 100, true } })
+    {
+        FrontPanelRig rig;
+        rig.panel.ScaleEditor (0.5f);
+        rig.panel.setSize (1000, 400);
+        rig.scrollTo (0);
+        rig.storeScale (c.stored);
+        rig.panel.changeListenerCallback (rig.panel.getSection (7));
+        EXPECT_EQ (rig.panel.isZoomActive(), c.zooms) << c.stored;
+        rig.finishAnimation();
+    }
+}
+
+TEST (FrontPanel, ZoomCentresTheSectionBehindCurtains)
+{
+    using R = juce::Rectangle<int>;
+    const auto seven = EditorPanel::zoomLayout (1000, 400, 807, 97);
+    EXPECT_EQ (seven[0], R (0, 0, 96, 400));
+    EXPECT_EQ (seven[1], R (903, 0, 97, 400));
+    EXPECT_EQ (seven[2], R (96, 0, 807, 151));
+    EXPECT_EQ (seven[3], R (96, 248, 807, 152));
+    EXPECT_EQ (seven[4], R (96, 151, 807, 97));
+    const auto thirteen = EditorPanel::zoomLayout (1000, 400, 1064, 402);
+    EXPECT_EQ (thirteen[0], R (0, 0, 0, 400));
+    EXPECT_EQ (thirteen[4], R (0, 0, 1064, 402));
+
+    FrontPanelRig rig;
+    rig.panel.ScaleEditor (0.5f);
+    rig.panel.setSize (1000, 400);
+    rig.scrollTo (0);
+    auto& section = *rig.panel.getSection (7);
+    const auto before = section.getBounds();
+    rig.panel.changeListenerCallback (&section);
+    ASSERT_TRUE (rig.panel.isZoomActive());
+    EXPECT_TRUE (rig.panel.isAnimating());
+    EXPECT_EQ (rig.panel.zoomSnapshot.getBounds(), before);
+    EXPECT_TRUE (rig.panel.zoomSnapshot.image.isValid());
+    for (size_t i = 0; i < 4; ++i)
+    {
+        EXPECT_EQ (rig.panel.curtains[i]->getBounds(), seven[i]) << i;
+        EXPECT_TRUE (rig.panel.curtains[i]->isVisible());
+    }
+    EXPECT_EQ (rig.panel.zoomFrame.getBounds(), seven[4]);
+    EXPECT_TRUE (rig.panel.zoomFrame.isTimerRunning());
+    EXPECT_EQ (rig.panel.zoomFrame.getTimerInterval(), 200);
+
+    // Requests and curtain clicks are ignored while the section moves.
+    rig.panel.changeListenerCallback (rig.panel.getSection (8));
+    rig.panel.changeListenerCallback (rig.panel.curtains[0].get());
+    EXPECT_TRUE (rig.panel.isZoomActive());
+
+    rig.finishAnimation();
+    EXPECT_EQ (section.getBounds(), seven[4]);
+    rig.panel.zoomFrame.timerCallback();
+    EXPECT_FALSE (rig.panel.zoomFrame.isVisible());
+
+    // A curtain click ends the zoom and lays the panel out again at its scale.
+    rig.panel.changeListenerCallback (rig.panel.curtains[2].get());
+    EXPECT_FALSE (rig.panel.isZoomActive());
+    EXPECT_FALSE (rig.panel.zoomSnapshot.isVisible());
+    for (auto& curtain : rig.panel.curtains)
+    {
+        EXPECT_FALSE (curtain->isVisible());
+        EXPECT_EQ (curtain->getBounds(), R (-100, -100, 2, 2));
+    }
+    EXPECT_EQ (section.getBounds(), before);
+    EXPECT_FLOAT_EQ (section.getScale(), 0.5f);
+}
+
+TEST (FrontPanel, ScaleEditorStoresTheScaleAndPlacesTheReadout)
+{
+    FrontPanelRig rig;
+    rig.panel.setSize (1000, 400);
+    rig.panel.ScaleEditor (0.75f);
+    EXPECT_EQ (rig.byteAt (28), 0x00);
+    EXPECT_EQ (rig.byteAt (29), 0x00);
+    EXPECT_EQ (rig.byteAt (30), 0x02);
+    EXPECT_EQ (rig.byteAt (31), 0xEE);
+    EXPECT_FLOAT_EQ (rig.panel.currentScale(), 0.75f);
+    // Section 1 ends at 168 + 157 = 325 pixels.
+    EXPECT_EQ (rig.panel.getSection (1)->getBottom(), 325);
+    EXPECT_EQ (rig.panel.sevenSeg->getBounds(), juce::Rectangle<int> (675, 337, 60, 30));
+    EXPECT_FLOAT_EQ (rig.panel.sevenSeg->scale, 0.75f);
+}
