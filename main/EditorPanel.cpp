@@ -1,6 +1,8 @@
 #include "main/EditorPanel.h"
 
 #include "engine/MidiCntrState.h"
+#include "engine/ParDes.h"
+#include "kit/UiSeam.h"
 #include "kit/Envel.h"
 #include "kit/HdSOtherCont.h"
 #include "kit/HdsCont.h"
@@ -372,4 +374,34 @@ void EditorPanel::resized()
         return;
     writeBigEndian (processor.getEngine().settingsRecord, settingsWidthByte, W);
     writeBigEndian (processor.getEngine().settingsRecord, settingsHeightByte, H);
+}
+
+void EditorPanel::showChannelMenu (juce::Label& channelLabel)
+{
+    juce::PopupMenu menu;
+    for (int n = 1; n <= 16; ++n)
+        menu.addItem (n, "Channel " + juce::String (n));
+
+    juce::Component::SafePointer<EditorPanel> self (this);
+    juce::Component::SafePointer<juce::Label> label (&channelLabel);
+    UiSeam::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&channelLabel), ParDes::setLAF(),
+                      [self, label] (int chosen)
+                      {
+                          if (self == nullptr)
+                              return;
+                          if (chosen > 0)
+                              self->processor.getEngine().setMidiChannel (chosen);
+                          if (label != nullptr)
+                              self->refreshChannelLabel (*label);
+                      });
+}
+
+void EditorPanel::refreshChannelLabel (juce::Label& channelLabel)
+{
+    const auto text = channelText (processor.getEngine().midiChannel);
+    if (channelLabel.getText() != text)
+    {
+        channelLabel.setText (text, juce::dontSendNotification);
+        channelLabel.repaint();
+    }
 }

@@ -54,6 +54,12 @@ public:
     void hideFlash();
     float getScale() const noexcept { return scale; }
 
+    // The MIDI-channel popup at the channel label; the label shows the channel afterwards in
+    // every case, chosen, unchanged or dismissed.
+    void showChannelMenu (juce::Label& channelLabel);
+    void refreshChannelLabel (juce::Label& channelLabel);
+    static juce::String channelText (int channel) { return "Channel: " + juce::String (channel); }
+
     const juce::OwnedArray<GroupClass>& getSections() const noexcept { return sections; }
     GroupClass* getSection (int index) const noexcept { return sections[index]; }
 

@@ -8,6 +8,7 @@
 #include "main/GroupClass.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/KitRig.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -232,4 +233,38 @@ TEST (FrontPanel, ScaleEditorStoresTheScaleAndPlacesTheReadout)
     EXPECT_EQ (rig.panel.getSection (1)->getBottom(), 325);
     EXPECT_EQ (rig.panel.sevenSeg->getBounds(), juce::Rectangle<int> (675, 337, 60, 30));
     EXPECT_FLOAT_EQ (rig.panel.sevenSeg->scale, 0.75f);
+}
+
+TEST (FrontPanel, TheChannelPopupSetsTheChannelOnlyWhenItChanges)
+{
+    struct Case { int chosen; int channelAfter; bool queued; };
+    for (auto c : { Case { 5, 5, true }, Case { 3, 3, false }, Case { 0, 3, false } })
+    {
+        FrontPanelRig rig;
+        vemora::test::ScriptedUi ui;
+        auto& engine = rig.processor->getEngine();
+        ASSERT_FALSE (engine.setMidiChannel (0));
+        engine.setMidiChannel (3);
+        engine.takeGuiEvents();
+        static_cast<juce::uint8*> (engine.keyNoteHeld.getData())[60] = 1;
+
+        juce::Label label;
+        label.setText ("x", juce::dontSendNotification);
+        rig.panel.showChannelMenu (label);
+        ASSERT_EQ (ui.menus().size(), 1u);
+        const auto ids = ui.menus()[0].itemIds();
+        ASSERT_EQ (ids.size(), 16u);
+        EXPECT_EQ (ids.front(), 1);
+        EXPECT_EQ (ids.back(), 16);
+        EXPECT_EQ (ui.menus()[0].entries[15].text, "Channel 16");
+        ui.chooseMenuItem (c.chosen);
+        ASSERT_TRUE (vemora::test::pumpUntil ([&] { return label.getText() != "x"; }));
+
+        EXPECT_EQ (label.getText(), "Channel: " + juce::String (c.channelAfter));
+        EXPECT_EQ (engine.midiChannel, c.channelAfter);
+        EXPECT_EQ ((int) static_cast<const juce::uint8*> (rig.settings().getData())[6], c.channelAfter);
+        EXPECT_EQ (engine.takeGuiEvents().contains (0x48000000), c.queued) << c.chosen;
+        // Keyboard notes held on the old channel are released when the channel changes.
+        EXPECT_EQ (static_cast<const juce::uint8*> (engine.keyNoteHeld.getData())[60], c.queued ? 0 : 1);
+    }
 }
