@@ -259,6 +259,20 @@ void EditorPanel::SetGroup_Left (int x)
                     child->repaint();
 }
 
+void EditorPanel::scrollToPanelUnit (int x)
+{
+    if (! scrollBar.isVisible())
+    {
+        SetGroup_Left (0);
+        return;
+    }
+    const auto s = currentScale();
+    const int reachable = panelUnitForValue (scrollBar.maximum, s);
+    scrollBar.value = juce::jlimit (0, scrollBar.maximum, (int) ((float) x * s));
+    scrollBar.repaint();
+    SetGroup_Left (juce::jlimit (0, reachable, x));
+}
+
 void EditorPanel::hideFlash()
 {
     if (animator.isAnimating() || ! zoomActive)

@@ -50,6 +50,9 @@ public:
 
     void Set_Scroll();
     void SetGroup_Left (int x);
+    // Puts panel unit x at the left edge as far as the scroll range allows, and moves the bar
+    // to match; the section buttons use it with their section's table left.
+    void scrollToPanelUnit (int x);
     void ScaleEditor (float newScale);
     void hideFlash();
     float getScale() const noexcept { return scale; }

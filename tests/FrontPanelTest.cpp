@@ -268,3 +268,26 @@ TEST (FrontPanel, TheChannelPopupSetsTheChannelOnlyWhenItChanges)
         EXPECT_EQ (static_cast<const juce::uint8*> (engine.keyNoteHeld.getData())[60], c.queued ? 0 : 1);
     }
 }
+
+// A section button puts its section at the left edge where the range allows, at any scale.
+TEST (FrontPanel, ScrollingToASectionClampsToTheReachableRange)
+{
+    struct Case { float scale; int width, left, section, sectionX; };
+    for (auto c : { Case { 1.0f, 1200, 1079, 4, 0 }, Case { 0.5f, 1000, 1079, 4, 0 }, Case { 0.5f, 1000, 880, 2, 0 },
+                    Case { 0.5f, 1000, 2250, 13, 408 }, Case { 1.0f, 1200, 2250, 13, 76 } })
+    {
+        FrontPanelRig rig;
+        rig.panel.ScaleEditor (c.scale);
+        rig.panel.setSize (c.width, 480);
+        rig.panel.scrollToPanelUnit (c.left);
+        EXPECT_EQ (rig.panel.getSection (c.section)->getX(), c.sectionX) << c.scale << " " << c.left;
+    }
+
+    // With the bar hidden the panel stays at its left end.
+    FrontPanelRig rig;
+    rig.panel.ScaleEditor (0.5f);
+    rig.panel.setSize (1700, 480);
+    ASSERT_FALSE (rig.panel.scrollBar.isVisible());
+    rig.panel.scrollToPanelUnit (880);
+    EXPECT_EQ (rig.panel.getSection (2)->getX(), 440);
+}
