@@ -25,24 +25,6 @@ constexpr Place sectionTable[GroupClass::numSections] = {
 
 constexpr int numVoiceParameters = 231;
 
-void writeBigEndian (juce::MemoryBlock& record, int offset, int value)
-{
-    if (offset < 0 || (size_t) offset + 4 > record.getSize())
-        return;
-    auto* bytes = static_cast<juce::uint8*> (record.getData()) + offset;
-    bytes[0] = (juce::uint8) ((juce::uint32) value >> 24);
-    bytes[1] = (juce::uint8) ((juce::uint32) value >> 16);
-    bytes[2] = (juce::uint8) ((juce::uint32) value >> 8);
-    bytes[3] = (juce::uint8) value;
-}
-
-int readBigEndian (const juce::MemoryBlock& record, int offset)
-{
-    if (offset < 0 || (size_t) offset + 4 > record.getSize())
-        return 0;
-    const auto* bytes = static_cast<const juce::uint8*> (record.getData()) + offset;
-    return (int) (((juce::uint32) bytes[0] << 24) | ((juce::uint32) bytes[1] << 16) | ((juce::uint32) bytes[2] << 8) | bytes[3]);
-}
 } // namespace
 
 EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
@@ -195,7 +177,7 @@ float EditorPanel::clampedScale (int stored) noexcept
 
 float EditorPanel::currentScale() const noexcept
 {
-    return clampedScale (readBigEndian (processor.getEngine().settingsRecord, settingsScaleByte));
+    return clampedScale (processor.getEngine().getSettingsInt (settingsScaleByte));
 }
 
 int EditorPanel::scrollOverflow (int width, float s) noexcept
@@ -357,7 +339,7 @@ void EditorPanel::ScaleEditor (float newScale)
 {
     hideFlash();
     scale = newScale;
-    writeBigEndian (processor.getEngine().settingsRecord, settingsScaleByte, (int) (1000.0f * newScale));
+    processor.getEngine().setSettingsInt (settingsScaleByte, (int) (1000.0f * newScale));
 
     for (auto* section : sections)
         section->ScaleGroup (scale);
@@ -386,8 +368,8 @@ void EditorPanel::resized()
 
     if (W < 24)
         return;
-    writeBigEndian (processor.getEngine().settingsRecord, settingsWidthByte, W);
-    writeBigEndian (processor.getEngine().settingsRecord, settingsHeightByte, H);
+    processor.getEngine().setSettingsInt (settingsWidthByte, W);
+    processor.getEngine().setSettingsInt (settingsHeightByte, H);
 }
 
 void EditorPanel::showChannelMenu (juce::Label& channelLabel)

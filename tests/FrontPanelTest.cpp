@@ -21,12 +21,7 @@ struct FrontPanelRig
 
     juce::MemoryBlock& settings() { return processor->engine.settingsRecord; }
     int byteAt (int i) { return (int) static_cast<const juce::uint8*> (settings().getData())[i]; }
-    void storeScale (int thousandths)
-    {
-        auto* b = static_cast<juce::uint8*> (settings().getData()) + EditorPanel::settingsScaleByte;
-        b[0] = (juce::uint8) (thousandths >> 24); b[1] = (juce::uint8) (thousandths >> 16);
-        b[2] = (juce::uint8) (thousandths >> 8);  b[3] = (juce::uint8) thousandths;
-    }
+    void storeScale (int thousandths) { processor->engine.setSettingsInt (EditorPanel::settingsScaleByte, thousandths); }
     // What the main component does at each resize-corner action: back to the left edge.
     void scrollTo (int value)
     {
