@@ -59,7 +59,9 @@ EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
         // Hidden until the first placement finds it inside the panel.
         addChildComponent (section);
         const auto place = sectionPlace (g, processor.panelWidth);
-        section->setBounds (GroupClass::placedBounds (g, place.getX(), place.getY(), place.getWidth(), place.getHeight(), 1.0f));
+        // The section keeps its place for later rescaling, but stays hidden until placed.
+        section->set_LTWH (place.getX(), place.getY(), place.getWidth(), place.getHeight());
+        section->setVisible (false);
         section->addChangeListener (this);
     }
 
