@@ -46,6 +46,17 @@ EditorPanel::EditorPanel (VemoraAudioProcessor& p) : processor (p)
     resizeCorner.setSize (52, scrollBarHeight);
     addAndMakeVisible (resizeCorner);
 
+    appBar = std::make_unique<AppBar>();
+    addAndMakeVisible (*appBar);
+    appBar->setBounds (appBarLeft, 0, 800, AppBar::barHeight);
+    appBar->channelLabel.addChangeListener (this);
+    for (auto* button : appBar->sectionButtons)
+    {
+        button->removeListener (this);
+        button->addListener (this);
+    }
+    refreshChannelLabel (appBar->channelLabel);
+
     setBufferedToImage (true);
     setOpaque (true);
 
@@ -84,6 +95,9 @@ EditorPanel::~EditorPanel()
 {
     animator.cancelAllAnimations (false);
     scrollBar.removeChangeListener (this);
+    appBar->channelLabel.removeChangeListener (this);
+    for (auto* button : appBar->sectionButtons)
+        button->removeListener (this);
     for (auto& curtain : curtains)
         curtain->removeChangeListener (this);
 
@@ -91,6 +105,7 @@ EditorPanel::~EditorPanel()
     while (! sections.isEmpty())
         sections.removeLast();
     removeAllChildren();
+    appBar.reset();
     sevenSeg.reset();
     for (auto& curtain : curtains)
         curtain.reset();
@@ -293,6 +308,17 @@ void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
             hideFlash();
             return;
         }
+
+    if (source == &appBar->channelLabel)
+        showChannelMenu (appBar->channelLabel);
+}
+
+void EditorPanel::Action_HdsButton (HdsBut* button, int id)
+{
+    if (! appBar->sectionButtons.contains (button))
+        return;
+    const int g = id - 2000;
+    scrollToPanelUnit (g >= 1 && g <= 19 ? sectionPlace (g, 0).getX() : 0);
 }
 
 void EditorPanel::zoomSection (GroupClass& section)
@@ -357,6 +383,7 @@ void EditorPanel::ScaleEditor (float newScale)
 void EditorPanel::resized()
 {
     const int W = getWidth(), H = getHeight();
+    appBar->setBounds (appBar->getX(), appBar->getY(), W - appBar->getX(), AppBar::barHeight);
     Set_Scroll();
     resizeCorner.toFront (false);
     resizeCorner.setBounds (W - 50, H - scrollBarHeight, 50, scrollBarHeight);
@@ -374,14 +401,14 @@ void EditorPanel::resized()
     processor.getEngine().setSettingsInt (settingsHeightByte, H);
 }
 
-void EditorPanel::showChannelMenu (juce::Label& channelLabel)
+void EditorPanel::showChannelMenu (HdsLabel& channelLabel)
 {
     juce::PopupMenu menu;
     for (int n = 1; n <= 16; ++n)
         menu.addItem (n, "Channel " + juce::String (n));
 
     juce::Component::SafePointer<EditorPanel> self (this);
-    juce::Component::SafePointer<juce::Label> label (&channelLabel);
+    juce::Component::SafePointer<HdsLabel> label (&channelLabel);
     UiSeam::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&channelLabel), ParDes::setLAF(),
                       [self, label] (int chosen)
                       {
@@ -394,12 +421,8 @@ void EditorPanel::showChannelMenu (juce::Label& channelLabel)
                       });
 }
 
-void EditorPanel::refreshChannelLabel (juce::Label& channelLabel)
+void EditorPanel::refreshChannelLabel (HdsLabel& channelLabel)
 {
     const auto text = channelText (processor.getEngine().midiChannel);
-    if (channelLabel.getText() != text)
-    {
-        channelLabel.setText (text, juce::dontSendNotification);
-        channelLabel.repaint();
-    }
+    channelLabel.setText (text); // repaints only when the text changes
 }

@@ -2,6 +2,8 @@
 
 #include "engine/VemoraJuce.h"
 #include "kit/CorButton.h"
+#include "kit/hdsbutListener.h"
+#include "main/AppBar.h"
 #include "kit/HorScrollClass.h"
 #include "kit/SevenSeg.h"
 #include "main/GroupClass.h"
@@ -12,7 +14,8 @@ class VemoraAudioProcessor;
 // The front panel: the parameter sections and the bottom banner, scaled together, scrolled by
 // the bar along the bottom edge, with one section at a time shown enlarged on request.
 class EditorPanel : public juce::Component,
-                    public juce::ChangeListener
+                    public juce::ChangeListener,
+                    public hdsbutListener
 {
 public:
     static constexpr int numSections = GroupClass::numSections;
@@ -59,8 +62,8 @@ public:
 
     // The MIDI-channel popup at the channel label; the label shows the channel afterwards in
     // every case, chosen, unchanged or dismissed.
-    void showChannelMenu (juce::Label& channelLabel);
-    void refreshChannelLabel (juce::Label& channelLabel);
+    void showChannelMenu (HdsLabel& channelLabel);
+    void refreshChannelLabel (HdsLabel& channelLabel);
     static juce::String channelText (int channel) { return "Channel: " + juce::String (channel); }
 
     const juce::OwnedArray<GroupClass>& getSections() const noexcept { return sections; }
@@ -69,13 +72,18 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+    // The app bar's section buttons: their section goes to the left edge as far as the range allows.
+    void Action_HdsButton (HdsBut* button, int id) override;
 
     bool isZoomActive() const noexcept { return zoomActive; }
     bool isAnimating() { return animator.isAnimating(); }
     juce::ComponentAnimator& getAnimator() noexcept { return animator; }
 
+    static constexpr int appBarLeft = 5;
+
     HorScrollClass scrollBar;
     CorButton resizeCorner;
+    std::unique_ptr<AppBar> appBar;
     std::unique_ptr<SevenSeg> sevenSeg;
     GroupImg zoomSnapshot { 0 };
     std::array<std::unique_ptr<GroupImg>, 4> curtains; // left, right, top, bottom

@@ -7,6 +7,7 @@
 #include "main/EditorPanel.h"
 #include "main/GroupClass.h"
 #include "plugin/PluginProcessor.h"
+#include "tests/support/GuiRig.h"
 #include "tests/support/KitRig.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"
@@ -243,8 +244,8 @@ TEST (FrontPanel, TheChannelPopupSetsTheChannelOnlyWhenItChanges)
         engine.takeGuiEvents();
         static_cast<juce::uint8*> (engine.keyNoteHeld.getData())[60] = 1;
 
-        juce::Label label;
-        label.setText ("x", juce::dontSendNotification);
+        HdsLabel label;
+        label.setText ("x");
         rig.panel.showChannelMenu (label);
         ASSERT_EQ (ui.menus().size(), 1u);
         const auto ids = ui.menus()[0].itemIds();
@@ -285,4 +286,74 @@ TEST (FrontPanel, ScrollingToASectionClampsToTheReachableRange)
     ASSERT_FALSE (rig.panel.scrollBar.isVisible());
     rig.panel.scrollToPanelUnit (880);
     EXPECT_EQ (rig.panel.getSection (2)->getX(), 440);
+}
+
+TEST (FrontPanel, TheAppBarHoldsItsButtonsAtTheirPlaces)
+{
+    FrontPanelRig rig;
+    auto& bar = *rig.panel.appBar;
+    EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (5, 0, 800, 24));
+    rig.panel.setSize (1000, 400);
+    EXPECT_EQ (bar.getBounds(), juce::Rectangle<int> (5, 0, 995, 24));
+
+    struct Expect { int x, id; const char* tooltip; };
+    const Expect commands[] = { { 40, 99, "Program Banks  ( F6 )" }, { 100, 75, "" }, { 160, 73, "" }, { 220, 77, "MIDI Settings  ( F7 )" },
+                                { 280, 701, "" }, { 340, 71, "" }, { 400, 969, "Write to RIDE 5  (Cmd+ W)" }, { 460, 967, "" } };
+    ASSERT_EQ (bar.commandButtons.size(), 8);
+    for (int i = 0; i < 8; ++i)
+    {
+        EXPECT_EQ (bar.commandButtons[i]->getBounds(), juce::Rectangle<int> (commands[i].x, 3, 60, 16)) << i;
+        EXPECT_EQ (bar.commandButtons[i]->id, commands[i].id) << i;
+        EXPECT_EQ (bar.commandButtons[i]->getTooltip(), commands[i].tooltip) << i;
+    }
+    EXPECT_EQ (bar.commandButtons[AppBar::filePosition]->caption, "FILE");
+    EXPECT_EQ (bar.commandButtons[AppBar::editPosition]->caption, "EDIT");
+    EXPECT_EQ (bar.commandButtons[AppBar::sendPosition]->caption, "SEND");
+
+    const int sectionIds[] = { 2005, 2001, 2002, 2006, 2013 };
+    ASSERT_EQ (bar.sectionButtons.size(), 5);
+    for (int i = 0; i < 5; ++i)
+    {
+        EXPECT_EQ (bar.sectionButtons[i]->getBounds(), juce::Rectangle<int> (606 + 80 * i, 3, 80, 16)) << i;
+        EXPECT_EQ (bar.sectionButtons[i]->id, sectionIds[i]);
+        EXPECT_TRUE (bar.sectionButtons[i]->getTooltip().isEmpty());
+    }
+    EXPECT_EQ (bar.channelLabel.getBounds(), juce::Rectangle<int> (528, 3, 70, 16));
+    EXPECT_EQ (bar.channelLabel.getText(), EditorPanel::channelText (rig.processor->getEngine().midiChannel));
+    EXPECT_EQ (bar.menuButton.getTooltip(), "Preset Manager  ( F5 )");
+}
+
+// MIXER puts the mixer at the left edge at every scale; GLIDE goes back to the start; a
+// button that is not a section button does nothing.
+TEST (FrontPanel, SectionButtonsScrollTheirSectionToTheLeftEdge)
+{
+    for (float scale : { 1.0f, 0.5f })
+    {
+        FrontPanelRig rig;
+        rig.panel.ScaleEditor (scale);
+        rig.panel.setSize (1000, 400);
+        auto& bar = *rig.panel.appBar;
+        rig.panel.Action_HdsButton (bar.sectionButtons[2], 2002);
+        EXPECT_EQ (rig.panel.getSection (2)->getX(), 0) << scale;
+        rig.panel.Action_HdsButton (bar.commandButtons[0], 99);
+        EXPECT_EQ (rig.panel.getSection (2)->getX(), 0) << scale;
+        rig.panel.Action_HdsButton (bar.sectionButtons[0], 2005);
+        EXPECT_EQ (rig.panel.getSection (5)->getX(), 0) << scale;
+        EXPECT_EQ (rig.panel.getSection (1)->getX(), (int) (476 * scale)) << scale;
+    }
+}
+
+TEST (FrontPanel, TheMenuButtonReportsEveryRelease)
+{
+    juce::ScopedJuceInitialiser_GUI gui;
+    AppSetBarBut button;
+    button.setSize (36, 36);
+    struct Count : juce::ChangeListener { int n = 0; void changeListenerCallback (juce::ChangeBroadcaster*) override { ++n; } } count;
+    button.addChangeListener (&count);
+    const auto outside = vemora::test::mouseEvent (button, { 300.0f, 300.0f });
+    button.mouseUp (outside);
+    button.dispatchPendingMessages();
+    EXPECT_EQ (count.n, 1);
+    EXPECT_EQ (button.actionCode, AppSetBarBut::releaseCode);
+    button.removeChangeListener (&count);
 }
