@@ -34,8 +34,6 @@ void BM_PaintFrontPanel (benchmark::State& state)
         panel.paintEntireComponent (g, true);
         benchmark::ClobberMemory();
     }
-    state.counters["ms_per_frame"] = benchmark::Counter ((double) state.iterations() / 1000.0,
-                                                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
 void BM_PlainFill (benchmark::State& state)
