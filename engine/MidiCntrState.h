@@ -74,6 +74,9 @@ public:
     void Internal_NoteOff (int channel, int note);
     void Internal_ControlChange (int channel, int controller, int value);
     void Internal_CHANNEL_Change();
+    // The one way to change the MIDI channel (1-16): held computer-keyboard notes are released
+    // on the old channel first. False when n is out of range or already the channel.
+    bool setMidiChannel (int n);
     void Send_ParamInt (int id, int value);
     void Send_ParamVST3 (int id, int value, int unused);
 

@@ -50,6 +50,18 @@ void MidiCntrState::Internal_CHANNEL_Change()
     Update_GUI (GuiEvent::channelChanged);
 }
 
+bool MidiCntrState::setMidiChannel (int n)
+{
+    if (n < 1 || n > 16 || n == midiChannel)
+        return false;
+
+    releaseKeyboardNotes();
+    midiChannel = n;
+    setSettingsByte (settingsChannelByte, (juce::uint8) n);
+    Internal_CHANNEL_Change();
+    return true;
+}
+
 void MidiCntrState::Send_ParamInt (int id, int value)
 {
     {

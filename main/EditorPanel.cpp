@@ -1,6 +1,8 @@
 #include "main/EditorPanel.h"
 
 #include "engine/MidiCntrState.h"
+#include "engine/ParDes.h"
+#include "engine/UiSeam.h"
 #include "kit/Envel.h"
 #include "kit/HdSOtherCont.h"
 #include "kit/HdsCont.h"
@@ -22,6 +24,7 @@ constexpr Place sectionTable[GroupClass::numSections] = {
 };
 
 constexpr int numVoiceParameters = 231;
+
 } // namespace
 
 EditorPanel::EditorPanel (ProcessorAccess& p) : processor (p)
@@ -29,6 +32,33 @@ EditorPanel::EditorPanel (ProcessorAccess& p) : processor (p)
     auto& controlIndex = processor.getControlIndex();
     controlIndex.clearQuick();
     controlIndex.insertMultiple (0, 0, 256);
+
+    scrollBar.value = 0;
+    scrollBar.maximum = 1150;
+    scrollBar.thumbWidth = 60;
+    scrollBar.setSize (40, scrollBarHeight);
+    scrollBar.setTooltip ("Use keys F1, F2, F3 and F4 to shift to left");
+    addChildComponent (scrollBar);
+    scrollBar.addChangeListener (this);
+
+    resizeCorner.zoomPercent = 100;
+    resizeCorner.setMouseCursor (juce::MouseCursor::UpDownResizeCursor);
+    resizeCorner.setSize (52, scrollBarHeight);
+    addAndMakeVisible (resizeCorner);
+
+    appBar = std::make_unique<AppBar>();
+    addAndMakeVisible (*appBar);
+    appBar->setBounds (appBarLeft, 0, 800, AppBar::barHeight);
+    appBar->channelLabel.addChangeListener (this);
+    for (auto* button : appBar->sectionButtons)
+    {
+        button->removeListener (this);
+        button->addListener (this);
+    }
+    refreshChannelLabel (appBar->channelLabel);
+
+    setBufferedToImage (true);
+    setOpaque (true);
 
     for (int g = 0; g < numSections; ++g)
     {
@@ -40,15 +70,45 @@ EditorPanel::EditorPanel (ProcessorAccess& p) : processor (p)
         // Hidden until the first placement finds it inside the panel.
         addChildComponent (section);
         const auto place = sectionPlace (g, processor.getPanelWidth());
-        section->setBounds (GroupClass::placedBounds (g, place.getX(), place.getY(), place.getWidth(), place.getHeight(), 1.0f));
+        // The section keeps its place for later rescaling, but stays hidden until placed.
+        section->set_LTWH (place.getX(), place.getY(), place.getWidth(), place.getHeight());
+        section->setVisible (false);
+        section->addChangeListener (this);
     }
+
+    sevenSeg = std::make_unique<SevenSeg> (&processor);
+    sevenSeg->scale = 1.0f;
+    sevenSeg->setSize (40, 10);
+    addAndMakeVisible (*sevenSeg);
+
+    addChildComponent (zoomSnapshot);
+    for (auto& curtain : curtains)
+    {
+        curtain = std::make_unique<GroupImg> (0x77000000);
+        addChildComponent (*curtain);
+        curtain->addChangeListener (this);
+    }
+    addChildComponent (zoomFrame);
 }
 
 EditorPanel::~EditorPanel()
 {
-    // Last section first.
+    animator.cancelAllAnimations (false);
+    scrollBar.removeChangeListener (this);
+    appBar->channelLabel.removeChangeListener (this);
+    for (auto* button : appBar->sectionButtons)
+        button->removeListener (this);
+    for (auto& curtain : curtains)
+        curtain->removeChangeListener (this);
+
+    // Last section first, then the other children.
     while (! sections.isEmpty())
         sections.removeLast();
+    removeAllChildren();
+    appBar.reset();
+    sevenSeg.reset();
+    for (auto& curtain : curtains)
+        curtain.reset();
 }
 
 juce::Rectangle<int> EditorPanel::sectionPlace (int g, int bannerWidth) noexcept
@@ -126,15 +186,243 @@ void EditorPanel::buildSection (GroupClass& section)
             section.getControls()[i]->nameOnArtwork = false;
 }
 
+float EditorPanel::clampedScale (int stored) noexcept
+{
+    const auto s = (float) stored / 1000.0f;
+    return ((double) s > 1.0 || (double) s < 0.1) ? 1.0f : s;
+}
+
+float EditorPanel::currentScale() const noexcept
+{
+    return clampedScale (processor.getEngine().getSettingsInt (settingsScaleByte));
+}
+
+int EditorPanel::scrollOverflow (int width, float s) noexcept
+{
+    return (int) std::floor ((double) panelUnitsWide * (double) s - (double) width);
+}
+
+int EditorPanel::panelUnitForValue (int value, float s) noexcept
+{
+    return s > 0.0f ? (int) std::floor ((double) value / (double) s) : value;
+}
+
+std::array<juce::Rectangle<int>, 5> EditorPanel::zoomLayout (int W, int H, int w, int h) noexcept
+{
+    const int mx = juce::jmax (0, (W - w) / 2);
+    const int my = juce::jmax (0, (H - h) / 2);
+    return { juce::Rectangle<int> { 0, 0, mx, H },
+             juce::Rectangle<int> { mx + w, 0, W - (mx + w), H },
+             juce::Rectangle<int> { mx, 0, w, my },
+             juce::Rectangle<int> { mx, my + h, w, H - (my + h) },
+             juce::Rectangle<int> { mx, my, w, h } };
+}
+
+void EditorPanel::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colour (0xff141414));
+}
+
+void EditorPanel::Set_Scroll()
+{
+    // The bar's value is in pixels, so the scale is applied once, when it becomes panel units.
+    const int excess = scrollOverflow (getWidth(), currentScale());
+    scrollBar.setBounds (0, getHeight() - scrollBarHeight, getWidth() - 52, scrollBarHeight);
+    if (excess > 9)
+    {
+        scrollBar.maximum = excess + 60;
+        scrollBar.value = juce::jlimit (0, scrollBar.maximum, scrollBar.value);
+        scrollBar.repaint();
+        scrollBar.toFront (false);
+        scrollBar.setVisible (true);
+    }
+    else
+    {
+        scrollBar.setVisible (false);
+    }
+}
+
+void EditorPanel::SetGroup_Left (int x)
+{
+    for (int g = 0; g < bottomBannerIndex; ++g)
+    {
+        const auto place = sectionPlace (g, 0);
+        sections[g]->set_LTWH (place.getX() - x, place.getY(), place.getWidth(), place.getHeight());
+    }
+    sections[bottomBannerIndex]->set_LTWH (0, 402, processor.getPanelWidth(), 80);
+
+    for (auto* section : sections)
+        if (section->isVisible())
+            for (auto* child : section->getChildren())
+                if (child->isVisible())
+                    child->repaint();
+}
+
+void EditorPanel::scrollToPanelUnit (int x)
+{
+    if (! scrollBar.isVisible())
+    {
+        SetGroup_Left (0);
+        return;
+    }
+    const auto s = currentScale();
+    const int reachable = panelUnitForValue (scrollBar.maximum, s);
+    scrollBar.value = juce::jlimit (0, scrollBar.maximum, (int) ((float) x * s));
+    scrollBar.repaint();
+    SetGroup_Left (juce::jlimit (0, reachable, x));
+}
+
+void EditorPanel::hideFlash()
+{
+    if (animator.isAnimating() || ! zoomActive)
+        return;
+
+    zoomActive = false;
+    for (auto* overlay : { &zoomSnapshot, curtains[0].get(), curtains[1].get(), curtains[2].get(), curtains[3].get() })
+    {
+        overlay->shown = false;
+        overlay->setVisible (false);
+        overlay->park();
+    }
+    ScaleEditor (currentScale());
+}
+
+void EditorPanel::changeListenerCallback (juce::ChangeBroadcaster* source)
+{
+    if (source == &scrollBar)
+    {
+        SetGroup_Left (scrollBar.isVisible() ? panelUnitForValue (scrollBar.value, currentScale()) : 0);
+        return;
+    }
+
+    for (auto* section : sections)
+        if (source == section)
+        {
+            zoomSection (*section);
+            return;
+        }
+
+    for (auto& curtain : curtains)
+        if (source == curtain.get())
+        {
+            hideFlash();
+            return;
+        }
+
+    if (source == &appBar->channelLabel)
+        showChannelMenu (appBar->channelLabel);
+}
+
+void EditorPanel::Action_HdsButton (HdsBut* button, int id)
+{
+    if (! appBar->sectionButtons.contains (button))
+        return;
+    const int g = id - 2000;
+    scrollToPanelUnit (g >= 1 && g <= 19 ? sectionPlace (g, 0).getX() : 0);
+}
+
+void EditorPanel::zoomSection (GroupClass& section)
+{
+    if (zoomActive)
+        return;
+    if ((double) currentScale() > 0.98 || animator.isAnimating())
+        return;
+
+    zoomActive = true;
+
+    const auto oldBounds = section.getBounds();
+    juce::Image still (juce::Image::ARGB, juce::jmax (1, oldBounds.getWidth()), juce::jmax (1, oldBounds.getHeight()), true);
+    {
+        juce::Graphics g (still);
+        g.drawImageAt (section.createComponentSnapshot (section.getLocalBounds(), true, 1.0f), 0, 0);
+    }
+    zoomSnapshot.image = still;
+    zoomSnapshot.shown = true;
+    zoomSnapshot.setVisible (true);
+    zoomSnapshot.setBounds (oldBounds);
+
+    section.ScaleGroup (1.0f);
+    const auto place = sectionPlace (section.getSectionNumber(), processor.getPanelWidth());
+    const auto layout = zoomLayout (getWidth(), getHeight(), place.getWidth(), place.getHeight());
+
+    for (size_t i = 0; i < curtains.size(); ++i)
+    {
+        auto& curtain = *curtains[i];
+        curtain.shown = true;
+        curtain.setBounds (layout[i]);
+        curtain.setVisible (true);
+        curtain.toFront (false);
+    }
+    zoomFrame.shown = true;
+    zoomFrame.setBounds (layout[4]);
+    zoomFrame.setVisible (true);
+    zoomFrame.toFront (false);
+    zoomFrame.startTimer (zoomMs);
+
+    section.toFront (false);
+    animator.animateComponent (&section, layout[4], 1.0f, zoomMs, false, 1.0, 1.0);
+}
+
 void EditorPanel::ScaleEditor (float newScale)
 {
-    scale = newScale > 0.0f ? newScale : 1.0f;
+    hideFlash();
+    scale = newScale;
+    processor.getEngine().setSettingsInt (settingsScaleByte, (int) (1000.0f * newScale));
+
     for (auto* section : sections)
         section->ScaleGroup (scale);
+
+    Set_Scroll();
+    resizeCorner.toFront (false);
+
+    const int b = sections[1]->getBottom();
+    sevenSeg->scale = scale;
+    sevenSeg->setBounds ((int) (900.0f * scale), b + (int) (16.0f * scale), (int) (80.0f * scale), (int) (40.0f * scale));
 }
 
 void EditorPanel::resized()
 {
-    if (getWidth() >= 1)
-        processor.setPanelWidth (getWidth());
+    const int W = getWidth(), H = getHeight();
+    appBar->setBounds (appBar->getX(), appBar->getY(), W - appBar->getX(), AppBar::barHeight);
+    Set_Scroll();
+    resizeCorner.toFront (false);
+    resizeCorner.setBounds (W - 50, H - scrollBarHeight, 50, scrollBarHeight);
+    resizeCorner.setVisible (true);
+    resizeCorner.baseWidth = W;
+    resizeCorner.baseHeight = H;
+
+    if (W < 1)
+        return;
+    processor.setPanelWidth (W);
+
+    if (W < 24)
+        return;
+    processor.getEngine().setSettingsInt (settingsWidthByte, W);
+    processor.getEngine().setSettingsInt (settingsHeightByte, H);
+}
+
+void EditorPanel::showChannelMenu (HdsLabel& channelLabel)
+{
+    juce::PopupMenu menu;
+    for (int n = 1; n <= 16; ++n)
+        menu.addItem (n, "Channel " + juce::String (n));
+
+    juce::Component::SafePointer<EditorPanel> self (this);
+    juce::Component::SafePointer<HdsLabel> label (&channelLabel);
+    UiSeam::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (&channelLabel), ParDes::setLAF(),
+                      [self, label] (int chosen)
+                      {
+                          if (self == nullptr)
+                              return;
+                          if (chosen > 0)
+                              self->processor.getEngine().setMidiChannel (chosen);
+                          if (label != nullptr)
+                              self->refreshChannelLabel (*label);
+                      });
+}
+
+void EditorPanel::refreshChannelLabel (HdsLabel& channelLabel)
+{
+    const auto text = channelText (processor.getEngine().midiChannel);
+    channelLabel.setText (text); // repaints only when the text changes
 }

@@ -74,4 +74,37 @@ GalleryRegistration effectTypes ("main_EffectTypes", [] (GallerySheet& sheet, Ga
     setEditValue (*processor, 50, 0);
     processor->selectEffectRow (0);
 });
+// The whole panel at its left end, at its right end, and with the first envelope zoomed.
+GalleryRegistration wholeFrontPanel ("main_FrontPanel", [] (GallerySheet& sheet, GalleryContext& context)
+{
+    auto* processor = dynamic_cast<VemoraAudioProcessor*> (&context.processor);
+    if (processor == nullptr)
+        return;
+    processor->getEngine().skinImages.loadEditorImages();
+
+    for (float scale : { 1.0f, 0.75f })
+    {
+        for (int view = 0; view < 3; ++view)
+        {
+            EditorPanel panel (*processor);
+            panel.ScaleEditor (scale);
+            panel.setSize (1200, 24 + (int) (482.0f * scale));
+            panel.scrollBar.value = view == 1 ? panel.scrollBar.maximum : 0;
+            panel.changeListenerCallback (&panel.scrollBar);
+            for (auto* section : panel.getSections())
+                section->UpdateAllParameters();
+            const char* names[] = { "left end", "right end", "envelope 1 zoomed" };
+            if (view == 2 && scale < 0.98f)
+            {
+                panel.changeListenerCallback (panel.getSection (7));
+                panel.getAnimator().cancelAllAnimations (true);
+                panel.zoomFrame.timerCallback();
+            }
+            if (view == 2 && scale >= 0.98f)
+                continue;
+            sheet.add (juce::String (names[view]) + " @ " + juce::String (scale, 2), panel);
+            sheet.newRow();
+        }
+    }
+});
 } // namespace
