@@ -322,15 +322,24 @@ bool MidiCntrState::keepDamagedCopy (const juce::File& file)
     // Named by date and a count within the second, so that the names sort by age.
     const auto prefix = file.getFileName() + ".damaged-";
     const auto stamp = prefix + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+    auto copies = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, prefix + "*");
+
+    // Past every copy made this second: a name freed by the rotation must not be taken again,
+    // or the newest copy would sort first and be the next one deleted.
+    juce::String newest;
+    for (const auto& c : copies)
+        if (c.getFileName().startsWith (stamp) && c.getFileName() > newest)
+            newest = c.getFileName();
+
     auto copy = file.getSiblingFile (stamp);
-    for (int n = 1; copy.exists() && n < 1000; ++n)
+    for (int n = 1; (copy.exists() || (newest.isNotEmpty() && copy.getFileName() <= newest)) && n < 1000; ++n)
         copy = file.getSiblingFile (stamp + juce::String::formatted ("-%03d", n));
 
     if (! file.copyFileTo (copy))
         return false;
 
     // The oldest go first, so that the copies cannot pile up. Their names sort by date.
-    auto copies = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, prefix + "*");
+    copies = file.getParentDirectory().findChildFiles (juce::File::findFiles, false, prefix + "*");
     std::sort (copies.begin(), copies.end(), [] (const juce::File& a, const juce::File& b) { return a.getFileName() < b.getFileName(); });
     for (int i = 0; i + maxDamagedCopies < copies.size(); ++i)
         copies.getReference (i).deleteFile();
