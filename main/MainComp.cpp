@@ -54,6 +54,9 @@ void MainComp::Constuct()
 {
     auto& eng = engine();
 
+    // The controls draw from these slots, so they are loaded before any control exists.
+    eng.skinImages.loadEditorImages();
+
     frontPanel = std::make_unique<EditorPanel> (*processor);
     addAndMakeVisible (*frontPanel);
 

@@ -272,3 +272,12 @@ TEST (EditorShell, ReopeningUsesTheSizeTheLastEditorLeft)
     EXPECT_EQ (again.getHeight(), 640);
 }
 } // namespace
+
+TEST (EditorShell, OpeningTheEditorLoadsTheSkinImagesTheControlsDrawFrom)
+{
+    ShellRig rig;
+    rig.open();
+    const auto& images = rig.engine().skinImages.images;
+    EXPECT_EQ (images[1].getBounds(), juce::Rectangle<int> (0, 0, 8000, 94));
+    EXPECT_EQ (images[2].getBounds(), juce::Rectangle<int> (0, 0, 4400, 52));
+}
