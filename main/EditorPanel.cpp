@@ -131,6 +131,22 @@ bool EditorPanel::hasDependents (int p) noexcept
     }
 }
 
+std::unique_ptr<HdsCont> EditorPanel::makeControl (ProcessorAccess& processor, int p)
+{
+    const auto& table = processor.getDescriptors();
+    auto control = std::make_unique<HdsCont> (&processor);
+    control->parameterIndex = p;
+    control->groupId = table.groupId[p];
+    control->panelId = table.panelId[p];
+    control->nominalWidth = table.width[p];
+    control->nominalHeight = table.height[p];
+    control->controlType = table.controlStyle[p];
+    control->captionType = table.captionType[p];
+    control->setBounds (table.x[p], table.y[p], table.width[p], table.height[p]);
+    control->hasDependents = hasDependents (p);
+    return control;
+}
+
 void EditorPanel::buildSection (GroupClass& section)
 {
     const int g = section.getSectionNumber();
@@ -142,17 +158,8 @@ void EditorPanel::buildSection (GroupClass& section)
         if (table.panelId[p] != g)
             continue;
 
-        auto control = std::make_unique<HdsCont> (&processor);
-        control->parameterIndex = p;
-        control->groupId = table.groupId[p];
-        control->panelId = table.panelId[p];
-        control->nominalWidth = table.width[p];
-        control->nominalHeight = table.height[p];
-        control->controlType = table.controlStyle[p];
-        control->captionType = table.captionType[p];
-        control->setBounds (table.x[p], table.y[p], table.width[p], table.height[p]);
+        auto control = makeControl (processor, p);
         control->setVisible (true);
-        control->hasDependents = hasDependents (p);
         controlIndex.set (p, section.addControl (std::move (control)));
     }
 

@@ -9,6 +9,7 @@
 #include "main/GroupClass.h"
 #include "main/GroupImg.h"
 
+class HdsCont;
 class ProcessorAccess;
 
 // The front panel: the parameter sections and the bottom banner, scaled together, scrolled by
@@ -37,6 +38,9 @@ public:
 
     // The parameters whose changes make their section update other displays.
     static bool hasDependents (int parIndex) noexcept;
+
+    // The control of voice parameter p as the panel sets it up, at scale 1, not yet shown.
+    static std::unique_ptr<HdsCont> makeControl (ProcessorAccess& processor, int p);
 
     // The scale stored in thousandths; values outside 100-1000 count as 1.
     static float clampedScale (int storedThousandths) noexcept;

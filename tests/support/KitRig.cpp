@@ -1,5 +1,7 @@
 #include "tests/support/KitRig.h"
 
+#include "main/EditorPanel.h"
+
 #include "engine/MidiCntrState.h"
 #include "engine/VoiceParameterTable.h"
 #include "kit/ActionBroadcaster.h"
@@ -109,14 +111,7 @@ std::unique_ptr<VemoraAudioProcessor> makeRealProcessor (VirtualMidiBackend& bac
 std::unique_ptr<HdsCont> makeControl (ProcessorAccess& processor, int p, float scale)
 {
     const auto& t = processor.getDescriptors();
-    auto control = std::make_unique<HdsCont> (&processor);
-    control->parameterIndex = p;
-    control->groupId = t.groupId[p];
-    control->panelId = t.panelId[p];
-    control->nominalWidth = t.width[p];
-    control->nominalHeight = t.height[p];
-    control->controlType = t.controlStyle[p];
-    control->captionType = t.captionType[p];
+    auto control = EditorPanel::makeControl (processor, p);
     control->scale = scale;
     control->setBounds ((int) ((float) t.x[p] * scale), (int) ((float) t.y[p] * scale),
                         (int) ((float) t.width[p] * scale), (int) ((float) t.height[p] * scale));
