@@ -2,6 +2,8 @@
 #include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,10 +15,7 @@ struct ProcessorRig
 {
     ProcessorRig()
     {
-        auto options = vemora::test::testEngineOptions();
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        processor = std::make_unique<VemoraAudioProcessor> (options);
+        processor = vemora::test::makeRealProcessor (backend);
     }
 
     VirtualMidiBackend backend;

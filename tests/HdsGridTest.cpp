@@ -6,6 +6,8 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace vemora::test;
@@ -18,10 +20,7 @@ struct GridRig
 {
     GridRig()
     {
-        EngineOptions options;
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        processor = std::make_unique<VemoraAudioProcessor> (options);
+        processor = vemora::test::makeRealProcessor (backend);
     }
 
     MidiCntrState& engine() { return processor->engine; }

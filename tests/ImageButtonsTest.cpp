@@ -9,6 +9,7 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 
+#include "tests/support/EngineTestSupport.h"
 #include "tests/support/KitRig.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +53,7 @@ struct SwitchProcessor : ProcessorAccess
     static EngineOptions makeOptions()
     {
         static VirtualMidiBackend backend;
-        EngineOptions options;
+        auto options = testEngineOptions();
         options.midiBackend = &backend;
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         return options;
@@ -312,10 +313,8 @@ TEST (HdsSwitch, OnFrameFromSourceX28AtItsScale)
 TEST (HdsSwitch, ThroughTheProcessorTheValueTurnsOver)
 {
     VirtualMidiBackend backend;
-    EngineOptions options;
-    options.midiBackend = &backend;
-    options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-    VemoraAudioProcessor processor (options);
+    auto owned = makeRealProcessor (backend);
+    auto& processor = *owned;
     HdsSwitch button (&processor);
     button.setSize (28, 20);
 

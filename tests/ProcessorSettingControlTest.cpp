@@ -6,6 +6,8 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace vemora::test;
@@ -84,10 +86,7 @@ struct ControlRig
 {
     ControlRig()
     {
-        EngineOptions options;
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        processor = std::make_unique<VemoraAudioProcessor> (options);
+        processor = vemora::test::makeRealProcessor (backend);
         access = std::make_unique<RecordingProcessor> (*processor);
         loadTestSkin (processor->engine.skinImages);
     }

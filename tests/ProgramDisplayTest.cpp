@@ -4,6 +4,8 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace vemora::test;
@@ -14,10 +16,7 @@ struct DisplayRig
 {
     DisplayRig()
     {
-        auto options = vemora::test::testEngineOptions();
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        processor = std::make_unique<VemoraAudioProcessor> (options);
+        processor = vemora::test::makeRealProcessor (backend);
     }
 
     VirtualMidiBackend backend;

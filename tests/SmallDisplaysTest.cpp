@@ -6,6 +6,8 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
 
+#include "tests/support/KitRig.h"
+
 #include <gtest/gtest.h>
 
 using namespace vemora::test;
@@ -16,10 +18,7 @@ struct ProcessorRig
 {
     ProcessorRig()
     {
-        EngineOptions options;
-        options.midiBackend = &backend;
-        options.hostApplicationPath = juce::String ("/usr/bin/testhost");
-        processor = std::make_unique<VemoraAudioProcessor> (options);
+        processor = vemora::test::makeRealProcessor (backend);
     }
     void show (int bank, int program)
     {

@@ -1,6 +1,7 @@
 #include "tests/support/KitRig.h"
 
 #include "main/EditorPanel.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include "engine/MidiCntrState.h"
 #include "engine/VoiceParameterTable.h"
@@ -102,7 +103,7 @@ void FakeProcessor::ParValueChanged (int parIndex, int value)
 
 std::unique_ptr<VemoraAudioProcessor> makeRealProcessor (VirtualMidiBackend& backend)
 {
-    EngineOptions options;
+    auto options = testEngineOptions();
     options.midiBackend = &backend;
     options.hostApplicationPath = juce::String ("/usr/bin/testhost");
     return std::make_unique<VemoraAudioProcessor> (options);
