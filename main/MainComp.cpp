@@ -1,4 +1,5 @@
 #include "main/MainComp.h"
+#include "main/GroupClass.h"
 
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
@@ -60,6 +61,11 @@ void MainComp::Constuct()
     frontPanel = std::make_unique<EditorPanel> (*processor);
     addAndMakeVisible (*frontPanel);
 
+    // The program already in the edit buffer decides which of the alternative controls show
+    // (LFO rate free or synced, effect time or sync rate, routing destination).
+    for (auto* section : frontPanel->getSections())
+        section->UpdateAllParameters();
+
     eng.addStateListener (this);
 
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
@@ -85,6 +91,16 @@ void MainComp::Constuct()
 void MainComp::CornerActH (int code, int height)
 {
     auto& eng = engine();
+
+    // Back to the panel's left edge; the scroll bar's message makes the panel place (and so
+    // show) its sections, which it never does before the first resize.
+    if (frontPanel != nullptr)
+    {
+        frontPanel->hideFlash();
+        frontPanel->scrollBar.value = 0;
+        frontPanel->scrollBar.Changed();
+    }
+
     const int panelHeight = height >= 579 ? 540 : height - appBarHeight;
     const float scale = juce::jmin (1.0f, (float) juce::jmax (220, panelHeight) / (float) panelUnscaledHeight);
     const int scaledPanel = (int) ((float) panelUnscaledHeight * scale);

@@ -1,3 +1,5 @@
+#include "kit/HdsCont.h"
+#include "main/GroupClass.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "main/MainComp.h"
@@ -280,4 +282,22 @@ TEST (EditorShell, OpeningTheEditorLoadsTheSkinImagesTheControlsDrawFrom)
     const auto& images = rig.engine().skinImages.images;
     EXPECT_EQ (images[1].getBounds(), juce::Rectangle<int> (0, 0, 8000, 94));
     EXPECT_EQ (images[2].getBounds(), juce::Rectangle<int> (0, 0, 4400, 52));
+}
+
+TEST (EditorShell, TheFirstSizingShowsTheSectionsAtThePanelsLeftEdge)
+{
+    ShellRig rig;
+    auto& shell = rig.open();
+    auto* panel = shell.getMainComp()->getFrontPanel();
+    panel->scrollBar.value = 300;
+
+    shell.getMainComp()->CornerActH (321, 38 + 502);
+    ASSERT_TRUE (vemora::test::pumpUntil ([&] { return panel->getSection (5)->isVisible(); }, 5000));
+    EXPECT_EQ (panel->scrollBar.value, 0);
+    EXPECT_EQ (panel->getSection (5)->getX(), 0); // the volume section starts the panel
+    EXPECT_FALSE (panel->getSection (9)->isVisible());
+
+    // One of the two LFO 1 rate controls shows, never both in one place.
+    auto& lfo = *panel->getSection (12);
+    EXPECT_NE (lfo.controlFor (63)->isVisible(), lfo.controlFor (73)->isVisible());
 }
