@@ -117,6 +117,7 @@ public:
     // The settings record's 32-bit fields are big-endian; offsets outside the record read 0
     // and are not written.
     int getSettingsInt (int offset) const;
+    const juce::File& getSettingsFolder() const noexcept { return settingsFolder; }
     void setSettingsInt (int offset, int value);
     juce::uint8 settingsByte (int offset) const;
     void setSettingsByte (int offset, juce::uint8 value);

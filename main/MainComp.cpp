@@ -1,8 +1,20 @@
 #include "main/MainComp.h"
+#include "main/AboutPanel.h"
+#include "main/BankComp.h"
+#include "main/ContainerClass.h"
+#include "main/EditorPanel.h"
 #include "main/GroupClass.h"
+#include "main/MIDI_Setup.h"
+#include "main/WriteSnd.h"
 
+#include "engine/DUV_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
+#include "kit/KeyBrd.h"
+#include "kit/ProgBar.h"
+#include "kit/Timer_Class.h"
+#include "library/Lib_Manager_Win.h"
+#include "sequencer/window/SQP_win.h"
 
 namespace
 {
@@ -10,8 +22,7 @@ namespace
 constexpr int settingsEditorWidth = 20;
 constexpr int settingsEditorHeight = 24;
 constexpr int settingsPanelHeight = 40;
-constexpr int settingsKeyboardTop = 48;
-constexpr int settingsKeyboardHeight = 56;
+constexpr int oldAppBarHeight = 38;
 } // namespace
 
 juce::Rectangle<int> MainComp::chooseFirstSize (int w, int h, int monitorWidth, int monitorHeight)
@@ -29,8 +40,6 @@ juce::Rectangle<int> MainComp::chooseFirstSize (int w, int h, int monitorWidth, 
         height = (299 <= h && h < monitorHeight) ? h : (monitorHeight >= 713 ? maxHeight : 700);
     }
 
-    // A stored size the corner could never give (or larger than the monitor) would leave the
-    // window stuck at it; keep it inside both.
     if (monitorWidth > 0)
         width = juce::jmin (width, monitorWidth);
     if (monitorHeight > 0)
@@ -39,7 +48,10 @@ juce::Rectangle<int> MainComp::chooseFirstSize (int w, int h, int monitorWidth, 
     return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
 }
 
-MainComp::MainComp (ProcessorAccess& p) : juce::AudioProcessorEditor (p.getAudioProcessor()), processor (&p)
+MainComp::MainComp (ProcessorAccess& p)
+    : juce::AudioProcessorEditor (p.getAudioProcessor()),
+      processor (&p),
+      fileObject (p.getEngine().getSettingsFolder())
 {
 }
 
@@ -61,8 +73,6 @@ void MainComp::Constuct()
     frontPanel = std::make_unique<EditorPanel> (*processor);
     addAndMakeVisible (*frontPanel);
 
-    // The program already in the edit buffer decides which of the alternative controls show
-    // (LFO rate free or synced, effect time or sync rate, routing destination).
     for (auto* section : frontPanel->getSections())
         section->UpdateAllParameters();
 
@@ -71,13 +81,10 @@ void MainComp::Constuct()
     if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
         eng.monitorArea = display->userArea;
 
-    if (eng.getSettingsInt (settingsKeyboardTop) >= 25)
-        keyboardPanelHeight = juce::jmax (0, eng.getSettingsInt (settingsKeyboardHeight));
-
     auto panelHeight = eng.getSettingsInt (settingsPanelHeight);
     if (panelHeight < 24)
-        panelHeight = appBarHeight + panelUnscaledHeight;
-    frontPanel->setBounds (0, appBarHeight, getWidth(), panelHeight - appBarHeight);
+        panelHeight = oldAppBarHeight + panelUnscaledHeight;
+    frontPanel->setBounds (0, oldAppBarHeight, getWidth(), panelHeight - oldAppBarHeight);
 
     const auto first = chooseFirstSize (eng.getSettingsInt (settingsEditorWidth),
                                         eng.getSettingsInt (settingsEditorHeight),
@@ -86,92 +93,4 @@ void MainComp::Constuct()
     setBounds (getX(), getY(), first.getWidth(), first.getHeight());
 
     eng.getPOLL();
-}
-
-void MainComp::CornerActH (int code, int height)
-{
-    auto& eng = engine();
-
-    // Back to the panel's left edge; the scroll bar's message makes the panel place (and so
-    // show) its sections, which it never does before the first resize.
-    if (frontPanel != nullptr)
-    {
-        frontPanel->hideFlash();
-        frontPanel->scrollBar.value = 0;
-        frontPanel->scrollBar.Changed();
-    }
-
-    const int panelHeight = height >= 579 ? 540 : height - appBarHeight;
-    const float scale = juce::jmin (1.0f, (float) juce::jmax (220, panelHeight) / (float) panelUnscaledHeight);
-    const int scaledPanel = (int) ((float) panelUnscaledHeight * scale);
-    const int newHeight = scaledPanel + appBarHeight + (eng.keyboardShown ? keyboardPanelHeight : hiddenKeyboardHeight);
-
-    if (newHeight != getHeight())
-        setBounds (getX(), getY(), getWidth(), newHeight);
-
-    if (frontPanel != nullptr)
-    {
-        if (code == 321 || code == 320)
-            frontPanel->setBounds (0, appBarHeight, getWidth(), scaledPanel);
-        if (code == 321)
-            frontPanel->ScaleEditor (scale);
-        if (code == 322)
-            frontPanel->repaint();
-
-        keyboardPanelBounds = { 0, frontPanel->getBottom(), getWidth(),
-                                eng.keyboardShown ? keyboardPanelHeight : hiddenKeyboardHeight };
-    }
-
-    if (! eng.selfResize)
-        sendChangeMessage();
-}
-
-void MainComp::paint (juce::Graphics& g)
-{
-    g.fillAll (juce::Colour (0xff16181b));
-}
-
-void MainComp::resized()
-{
-    auto& eng = engine();
-    if (! eng.editorBuilt)
-        return;
-
-    if (frontPanel != nullptr)
-    {
-        frontPanel->setBounds (0, appBarHeight, getWidth(), frontPanel->getHeight());
-        keyboardPanelBounds = { 0, frontPanel->getBottom(), getWidth(), keyboardPanelBounds.getHeight() };
-    }
-
-    const juce::ScopedLock sl (eng.engineLock);
-    eng.setSettingsInt (settingsEditorWidth, getWidth());
-    eng.setSettingsInt (settingsEditorHeight, getHeight());
-}
-
-void MainComp::Update_GUI_asyn()
-{
-    triggerAsyncUpdate();
-}
-
-void MainComp::handleAsyncUpdate()
-{
-    for (auto word : engine().takeGuiEvents())
-        handleGuiWord (word);
-}
-
-void MainComp::handleGuiWord (juce::uint32 word)
-{
-    // The panels that react to these words arrive with the main window; until then the
-    // words are taken and the window repaints for the ones that change what it shows.
-    if (word < 0x0FF00000u)
-        return;
-
-    switch (word >> 20)
-    {
-        case 0x100: case 0x400: case 0x460:
-            repaint();
-            break;
-        default:
-            break;
-    }
 }

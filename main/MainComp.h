@@ -2,9 +2,12 @@
 
 #include "engine/VemoraJuce.h"
 #include "engine/stateListener.h"
-#include "main/AboutPanel.h"
-#include "main/ContainerClass.h"
-#include "main/EditorPanel.h"
+#include "kit/GridListener.h"
+#include "kit/KeyPlayListener.h"
+#include "kit/Timer_Listener.h"
+#include "kit/hdsbutListener.h"
+#include "kit/winToolListener.h"
+#include "library/FileMan.h"
 #include "main/MIDI_SetupListener.h"
 
 #include <memory>
@@ -12,20 +15,41 @@
 
 class ProcessorAccess;
 class MidiCntrState;
+class AboutPanel;
+class BankComp;
+class ContainerClass;
+class DUV_Program;
+class EditorPanel;
+class HdsBut;
+class HdsGrid;
+class KeyBrd;
+class Lib_Manager_Win;
+class MIDI_Setup;
+class ProgBar;
+class SQP_win;
+class Timer_Class;
+class WriteSnd;
 
-// The editor's whole visible window. The editor shell builds it, follows its size through
-// its change messages and locks its height to `editorHeight`.
+// The editor's whole visible window: the front panel, the keyboard panel, the bank browser and
+// the overlays and windows opened from them. The editor shell builds it, follows its size
+// through its change messages and locks its height to `editorHeight`.
 class MainComp : public juce::AudioProcessorEditor,
                  public juce::ChangeListener,
                  public juce::ChangeBroadcaster,
                  public stateListener,
+                 public KeyPlayListener,
+                 public winToolListener,
+                 private juce::Timer,
                  public MIDI_SetupListener,
+                 public hdsbutListener,
+                 public Timer_Listener,
+                 public GridListener,
                  private juce::AsyncUpdater
 {
 public:
-    static constexpr int appBarHeight = 38;         // above the front panel
+    static constexpr int topBarHeight = 24;          // the app bar, inside the front panel
     static constexpr int panelUnscaledHeight = 502;
-    static constexpr int hiddenKeyboardHeight = 20; // the keyboard strip while the keyboard is hidden
+    static constexpr int hiddenKeyboardHeight = 20;  // the keyboard strip while the keyboard is hidden
     static constexpr int defaultKeyboardHeight = 172;
 
     // The window's size limits, which the editor shell's resize corner keeps to.
@@ -35,35 +59,102 @@ public:
     explicit MainComp (ProcessorAccess& processor);
     ~MainComp() override;
 
+    //==============================================================================
+    // Construction and lifetime (MainComp.cpp)
+
     // The window's first size from the stored size and the monitor area (0 when unknown).
-    // The result always lies inside the size limits and, when known, the monitor.
     static juce::Rectangle<int> chooseFirstSize (int storedWidth, int storedHeight, int monitorWidth, int monitorHeight);
 
-    // Builds the children, registers with the engine, stores the monitor area, takes the stored
-    // size and asks the synthesizer for its global parameters.
+    // Builds the children and registers with the engine and the children.
     void Constuct();
 
-    // Rescales the window for a front-panel bottom edge `height`; code 321 places and rescales
-    // the panel, 320 places it only, 322 redraws the panel background.
-    void CornerActH (int code, int height);
+    void KeyPressed (const juce::KeyPress&, int) override {}
+    void KPMouseDown (int, int) override {}
+    void KPMouseUp (int, int) override {}
+    void KPMouseDrag (int, int) override {}
 
-    void paint (juce::Graphics&) override;
-    void resized() override;
+    //==============================================================================
+    // GUI event dispatch and program display (MainComp_dispatch.cpp)
 
     // stateListener: called on any thread, possibly with the engine lock held.
     void Update_GUI_asyn() override;
 
-    EditorPanel* getFrontPanel() const noexcept { return frontPanel.get(); }
-    juce::Rectangle<int> getKeyboardPanelBounds() const noexcept { return keyboardPanelBounds; }
-
-    // Written and read only by the editor shell.
-    int editorHeight = 0;
+    // Shows the current program on the display, the seven-segment display and every section.
+    void Display_Program();
 
     //==============================================================================
-    // Child-panel reports and MIDI setup results (MainComp_config.cpp)
+    // Editor size and scale (MainComp_layout.cpp)
+
+    // Rescales the window for a requested height: 320 corner press, 321 drag, 322 release.
+    void CornerActH (int mode, int h);
+    void ResizePanels();
+    void paint (juce::Graphics&) override;
+    void resized() override;
+
+    //==============================================================================
+    // Overlays: about panel, bank browser, program search, keyboard snap (MainComp_overlays.cpp)
+
+    void show_About (int milliseconds);
+    void hide_About();
+    void show_Banks();
+    void hide_Banks();
+    void show_Search (int unused = 0);
+    void hide_Search();
+    void Action_Piano();
+
+    //==============================================================================
+    // Sequencer window, library window, deferred actions and window strips (MainComp_windows.cpp)
+
+    void show_Sequencer (bool show);
+    void show_LIB_window (bool unused = false);
+    void WIN_Action (WinMovCan* strip, int code) override;
+    void WIN_Seq_Action (WinMovCan* strip, int code);
+    void Create_Timer (int id);
+    void Action_Timer (Timer_Class* timer, int id) override;
+
+    //==============================================================================
+    // Bank transfers with progress (MainComp_transfer.cpp)
+
+    // The bank browser's MIDI menu: receive or transmit banks.
+    void showTransferMenu();
+    // One step of a transmit, at each tick of the pacing timer.
+    void transmit_PROGRAM();
+    // Ends the running transfer: after the last program, on CANCEL or on the end word.
+    void endTransfer();
+    // Hands the edit buffer to the engine for sending.
+    void TransmitBuffer();
+
+    //==============================================================================
+    // Bank and program file menus (MainComp_files.cpp)
+
+    void BankPopupFILE (int unused);
+    void SAVE_DATA_PROGRAM_AS (const juce::MemoryBlock& packedProgram, const juce::String& name);
+
+    //==============================================================================
+    // Top-bar and bank-panel commands, the write window, key commands (MainComp_commands.cpp)
+
+    void Action_HdsButton (HdsBut* button, int id) override;
+    void ComAction_BANK (int code);
+    void show_Write();
+    void hide_Write();
+    bool KeyPlayCommand (int id, unsigned char code, bool shift, bool alt, bool command, bool ctrl) override;
+
+    //==============================================================================
+    // Program grid actions, categories and the program clipboard (MainComp_grid.cpp)
+
+    void Action_Grid (HdsGrid* grid) override;
+    void CategoryPopup (int code, int bank, int program);
+    void CopyProgram (bool unused1, int unused2, int unused3);
+    void PasteProgram (bool toBankSlot, int bank, int program);
+
+    //==============================================================================
+    // Child-panel reports, the MIDI setup panel and its results (MainComp_config.cpp)
 
     // Acts on the change message of the first child panel that matches the source.
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
+
+    void show_MIDI();
+    void hide_MIDI();
 
     // A switch, port choice or the OK button of the MIDI setup panel.
     void Config_MIDI (int code, int value) override;
@@ -72,28 +163,50 @@ public:
     // engine and the settings record in memory; the file is written by the next save.
     void copyLatencySettings (int preset, const juce::Array<int>& delays);
 
-    // Closes the program search when it is open.
-    void hide_Search();
+    //==============================================================================
+    EditorPanel* getFrontPanel() const noexcept { return frontPanel.get(); }
+    MidiCntrState& engine() const noexcept;
 
-    std::unique_ptr<AboutPanel> aboutPanel;     // null when not shown
-    bool aboutPanelShown = false;
+    // Members, in the order the main window declares them.
+    ProcessorAccess* processor = nullptr;            // not owned
+    int editorHeight = 0;                            // written and read only by the editor shell
+    std::unique_ptr<BankComp> bankBrowser;
+    bool bankBrowserShown = false;
+    std::unique_ptr<EditorPanel> frontPanel;
+    std::unique_ptr<MIDI_Setup> midiSetup;           // null when not shown
     bool midiSetupShown = false;
-    std::unique_ptr<ContainerClass> searchPanel; // null when not shown
+    FileMan fileObject;
+    std::unique_ptr<WriteSnd> writeWindow;           // null when not shown
+    bool writeWindowShown = false;
+    std::unique_ptr<ProgBar> progressOverlay;        // null while no transfer runs
+    std::unique_ptr<KeyBrd> keyboardPanel;
+    std::unique_ptr<AboutPanel> aboutPanel;          // null when not shown
+    std::unique_ptr<DUV_Program> clipboardProgram;   // null until the first copy
+    bool clipboardFull = false;
+    int savedHeight = 0;                             // before the bank browser or write window enlarged it
+    bool aboutPanelShown = false;
+    std::unique_ptr<Lib_Manager_Win> libraryWindow;  // null until first opened
+    std::unique_ptr<SQP_win> sequencerWindow;        // null when closed
+    bool sequencerShown = false;
+    juce::TooltipWindow tooltipWindow;
+    std::unique_ptr<ContainerClass> searchPanel;     // null when not shown
     bool searchShown = false;
 
 private:
+    // MainComp_dispatch.cpp
     void handleAsyncUpdate() override;
     void handleGuiWord (juce::uint32 word);
-    void hide_About();
+
+    // MainComp_windows.cpp
+    void timerCallback() override;
+
+    // MainComp_config.cpp
     void choosePort (bool isInput, int value);
     void saveSettings();
     void retire (std::unique_ptr<juce::Component> panel);
-    MidiCntrState& engine() const noexcept;
 
-    ProcessorAccess* processor = nullptr;
-    std::unique_ptr<EditorPanel> frontPanel;
-    juce::Rectangle<int> keyboardPanelBounds;
-    int keyboardPanelHeight = defaultKeyboardHeight;
+    // One-shot deferred actions; each is deleted after it fires, any still pending with the window.
+    std::vector<std::unique_ptr<Timer_Class>> oneShotTimers;
     std::vector<std::unique_ptr<juce::Component>> retiredPanels; // closed from their own change message
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MainComp)

@@ -1,4 +1,7 @@
 #include "main/MainComp.h"
+#include "main/AboutPanel.h"
+#include "main/ContainerClass.h"
+#include "main/MIDI_Setup.h"
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
@@ -41,36 +44,6 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
         hide_Search();
 }
 
-void MainComp::hide_About()
-{
-    aboutPanelShown = false;
-
-    if (aboutPanel == nullptr)
-        return;
-
-    if (aboutPanel->isTimerRunning())
-        aboutPanel->stopTimer();
-    aboutPanel->timerRunning = false;
-
-    aboutPanel->setVisible (false);
-    aboutPanel->exitModalState (0);
-    retire (std::move (aboutPanel));
-}
-
-void MainComp::hide_Search()
-{
-    if (! searchShown)
-        return;
-
-    searchShown = false;
-
-    if (searchPanel == nullptr)
-        return;
-
-    searchPanel->setVisible (false);
-    retire (std::move (searchPanel));
-}
-
 // The panel's own change message is still being delivered, so it is deleted right after.
 void MainComp::retire (std::unique_ptr<juce::Component> panel)
 {
@@ -89,6 +62,9 @@ void MainComp::retire (std::unique_ptr<juce::Component> panel)
             safe->retiredPanels.clear();
     });
 }
+
+void MainComp::show_MIDI() {}
+void MainComp::hide_MIDI() {}
 
 //==============================================================================
 void MainComp::copyLatencySettings (int preset, const juce::Array<int>& delays)

@@ -2,6 +2,8 @@
 
 #include "engine/MidiCntrState.h"
 #include "main/MainComp.h"
+#include "main/EditorPanel.h"
+#include "main/GroupClass.h"
 #include "plugin/PluginProcessor.h"
 
 namespace

@@ -1,4 +1,8 @@
 #include "main/MainComp.h"
+#include "main/AboutPanel.h"
+#include "main/ContainerClass.h"
+#include "main/EditorPanel.h"
+#include "main/GroupClass.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"

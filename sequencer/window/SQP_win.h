@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+
+class MidiCntrState;
+class SeqEditCon;
+
+// The sequencer window: a desktop window whose content, the sequencer editor, it owns.
+class SQP_win : public juce::DocumentWindow
+{
+public:
+    explicit SQP_win (MidiCntrState& engine);
+    ~SQP_win() override;
+
+    void focusGained (FocusChangeType cause) override;
+    void focusLost (FocusChangeType cause) override;
+    void closeButtonPressed() override;
+
+    MidiCntrState& engine;
+    SeqEditCon* editor = nullptr; // the content; owned through the window
+
+private:
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SQP_win)
+};
