@@ -123,6 +123,8 @@ public:
     void endTransfer();
     // Hands the edit buffer to the engine for sending.
     void TransmitBuffer();
+    // The editor is closing: a transmit stops with it; a receive runs on in the engine.
+    void closeTransferWithEditor();
 
     //==============================================================================
     // Bank and program file menus (MainComp_files.cpp)

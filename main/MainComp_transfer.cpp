@@ -7,3 +7,4 @@ void MainComp::showTransferMenu() {}
 void MainComp::transmit_PROGRAM() {}
 void MainComp::endTransfer() {}
 void MainComp::TransmitBuffer() {}
+void MainComp::closeTransferWithEditor() {}
