@@ -19,14 +19,22 @@ class MIDI_Setup : public juce::Component,
                    private juce::Timer
 {
 public:
+    // The panel box, in the main window's coordinates (nothing in the panel is scaled).
+    static constexpr int boxLeft = 20, boxTop = 30, boxWidth = 740, boxHeight = 240;
+    static constexpr int globalsCloseDelayMs = 100;
+
     explicit MIDI_Setup (MidiCntrState& engine);
     ~MIDI_Setup() override;
 
     void addListener (MIDI_SetupListener* listener) { listeners.add (listener); }
     void removeListener (MIDI_SetupListener* listener) { listeners.remove (listener); }
 
+    // Config_MIDI (code, value) on every listener, last added first.
+    void report (int code, int value);
+
     // Opens the globals window, or closes it when it is open.
     void show_Globals();
+    void hide_Globals();
     void Config_Glb (int code, int value) override;
 
     void paint (juce::Graphics& g) override;
@@ -36,11 +44,12 @@ public:
     int selectedOutput = 0;
     bool inputOpen = false;
     bool outputOpen = false;
-    juce::Rectangle<int> portStatusArea;
+    juce::Rectangle<int> portStatusArea { 40, 70, 290, 74 }; // both port boxes with their lights
     std::unique_ptr<HdsLabel> statusLabel;
 
     std::unique_ptr<MIDI_Sync> latencyPanel;
     std::unique_ptr<Global_Container> globalsWindow;
+    bool globalsShown = false;
 
 private:
     void timerCallback() override;

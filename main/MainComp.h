@@ -132,6 +132,12 @@ public:
     void BankPopupFILE (int unused);
     void SAVE_DATA_PROGRAM_AS (const juce::MemoryBlock& packedProgram, const juce::String& name);
 
+    // The bank file menu: load into user banks (ids 100-115) or factory banks (116-131), save a
+    // user (200-215) or factory bank (216-231); item 100 + k and 200 + k name synth bank k.
+    static juce::PopupMenu bankFileMenu();
+    // A program's name as a file name: illegal characters dropped, ".syx" added.
+    static juce::String programFileName (const juce::String& programName);
+
     //==============================================================================
     // Top-bar and bank-panel commands, the write window, key commands (MainComp_commands.cpp)
 
@@ -202,8 +208,18 @@ private:
     // MainComp_windows.cpp
     void timerCallback() override;
 
+    // MainComp_files.cpp
+    void bankFileChoice (int chosen);
+    void loadBankFile (int bank);
+    void saveBankFile (int bank);
+    // Writes the bytes to the file confirmed in a save dialog of that kind; a failed write
+    // leaves any old file whole and is reported through the engine's file status.
+    void saveThroughDialog (int kind, const juce::String& defaultName, juce::MemoryBlock bytes);
+
     // MainComp_config.cpp
     void choosePort (bool isInput, int value);
+    void openMidiSetup();
+    void setKeyContext (int context); // of the main window's key catcher
     void saveSettings();
     void retire (std::unique_ptr<juce::Component> panel);
 

@@ -1,10 +1,17 @@
 #include "main/MainComp.h"
 #include "main/AboutPanel.h"
 #include "main/ContainerClass.h"
+#include "main/AppBar.h"
+#include "main/BankComp.h"
+#include "main/EditorPanel.h"
 #include "main/MIDI_Setup.h"
+#include "main/MIDI_Sync.h"
+#include "main/WriteSnd.h"
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
+#include "kit/KeyBrd.h"
+#include "kit/LCD_Comp.h"
 
 #include <iterator>
 
@@ -33,10 +40,63 @@ void MainComp::changeListenerCallback (juce::ChangeBroadcaster* source)
     if (source == nullptr)
         return;
 
+    auto* bar = frontPanel != nullptr ? frontPanel->appBar.get() : nullptr;
+
+    if (bar != nullptr && source == &bar->menuButton)
+    {
+        show_LIB_window();
+        return;
+    }
+
+    if (frontPanel != nullptr && source == &frontPanel->resizeCorner)
+    {
+        CornerActH (frontPanel->resizeCorner.actionCode, frontPanel->resizeCorner.newHeight);
+        return;
+    }
+
+    if (frontPanel != nullptr && frontPanel->sevenSeg != nullptr && source == frontPanel->sevenSeg.get())
+    {
+        show_Banks();
+        return;
+    }
+
     if (aboutPanel != nullptr && source == aboutPanel.get())
     {
         if (aboutPanelShown)
             hide_About();
+        return;
+    }
+
+    if (midiSetup != nullptr && midiSetup->latencyPanel != nullptr && source == midiSetup->latencyPanel.get())
+    {
+        if (midiSetupShown)
+            copyLatencySettings (midiSetup->latencyPanel->preset, midiSetup->latencyPanel->delays);
+        return;
+    }
+
+    if (writeWindow != nullptr && writeWindow->display != nullptr && source == writeWindow->display.get())
+    {
+        if (writeWindowShown)
+        {
+            const auto code = writeWindow->display->actionCode;
+            if (code == 3)
+                CategoryPopup (89, 0, 0);
+            else if (code == 2)
+                writeWindow->ChangeName (writeWindow->display->nameText);
+        }
+        return;
+    }
+
+    if (bankBrowser != nullptr && source == bankBrowser.get())
+    {
+        if (bankBrowserShown)
+            ComAction_BANK (bankBrowser->actionCode);
+        return;
+    }
+
+    if (keyboardPanel != nullptr && source == keyboardPanel.get())
+    {
+        Action_Piano();
         return;
     }
 
@@ -63,8 +123,85 @@ void MainComp::retire (std::unique_ptr<juce::Component> panel)
     });
 }
 
-void MainComp::show_MIDI() {}
-void MainComp::hide_MIDI() {}
+//==============================================================================
+void MainComp::show_MIDI()
+{
+    auto& eng = engine();
+    if (eng.transferRunning)
+        return;
+
+    hide_About();
+    hide_Banks();
+    hide_Write();
+
+    if (midiSetupShown)
+        hide_MIDI();
+    else
+        openMidiSetup();
+
+    if (frontPanel != nullptr)
+        CornerActH (322, frontPanel->getBottom());
+}
+
+void MainComp::openMidiSetup()
+{
+    auto& eng = engine();
+
+    midiSetupShown = true;
+    midiSetup = std::make_unique<MIDI_Setup> (eng);
+    addChildComponent (*midiSetup);
+    midiSetup->addListener (this);
+
+    if (auto* ports = eng.portControl.get())
+    {
+        ports->updateDeviceList (true);
+        ports->updateDeviceList (false);
+        midiSetup->selectedInput = juce::jmax (0, ports->inIndex.load() + 1);
+        midiSetup->selectedOutput = juce::jmax (0, ports->outIndex.load() + 1);
+        midiSetup->inputOpen = ports->inOpen;
+        midiSetup->outputOpen = ports->outOpen;
+    }
+
+    setKeyContext (107);
+    midiSetup->setAlwaysOnTop (true);
+    midiSetup->setBounds (getLocalBounds());
+    midiSetup->setVisible (true);
+
+    if (auto* latency = midiSetup->latencyPanel.get())
+    {
+        latency->preset = eng.latencyMode;
+        latency->delays = eng.latencyValues;
+        latency->addChangeListener (this);
+    }
+
+    eng.getPOLL();
+}
+
+void MainComp::hide_MIDI()
+{
+    if (! midiSetupShown)
+        return;
+
+    setKeyContext (0);
+    midiSetupShown = false;
+    engine().ReadWritePorts (1);
+
+    if (midiSetup == nullptr)
+        return;
+
+    // OK reaches here from inside the panel's own button handler, so it is deleted afterwards.
+    midiSetup->removeListener (this);
+    if (midiSetup->latencyPanel != nullptr)
+        midiSetup->latencyPanel->removeChangeListener (this);
+    midiSetup->setVisible (false);
+    retire (std::move (midiSetup));
+}
+
+void MainComp::setKeyContext (int context)
+{
+    if (keyboardPanel != nullptr && keyboardPanel->keyCatcher != nullptr)
+        keyboardPanel->keyCatcher->keyContext = context;
+}
 
 //==============================================================================
 void MainComp::copyLatencySettings (int preset, const juce::Array<int>& delays)
@@ -107,11 +244,7 @@ void MainComp::Config_MIDI (int code, int value)
 
         case 203:
             saveSettings();
-            if (midiSetupShown)
-            {
-                midiSetupShown = false;
-                eng.ReadWritePorts (1);
-            }
+            hide_MIDI();
             break;
 
         case 206:
@@ -185,5 +318,20 @@ void MainComp::choosePort (bool isInput, int value)
     {
         ports->updateDeviceList (isInput);
         eng.open_Device (isInput, value - 1);
+    }
+
+    if (midiSetup != nullptr)
+    {
+        if (isInput)
+        {
+            midiSetup->selectedInput = value;
+            midiSetup->inputOpen = ports->inOpen;
+        }
+        else
+        {
+            midiSetup->selectedOutput = value;
+            midiSetup->outputOpen = ports->outOpen;
+        }
+        midiSetup->repaint (midiSetup->portStatusArea);
     }
 }

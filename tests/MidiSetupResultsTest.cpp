@@ -3,6 +3,12 @@
 #include "main/ContainerClass.h"
 #include "main/EditorPanel.h"
 #include "main/GroupClass.h"
+#include "main/Global_Container.h"
+#include "main/MIDI_Setup.h"
+#include "main/MIDI_Sync.h"
+#include "kit/KeyBrd.h"
+#include "kit/HdsLabel.h"
+#include "tests/support/GuiRig.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"
@@ -248,48 +254,162 @@ TEST (LatencyCopy, WritesPresetMarkAndValuesIntoMemoryOnly)
 }
 
 //==============================================================================
-TEST (ChildPanelChanges, AboutPanelClosesOnlyWhenShown)
+namespace
 {
-    SetupRig rig;
+struct PanelRig : SetupRig
+{
+    PanelRig()
+    {
+        main->setSize (900, 600);
+        main->keyboardPanel = std::make_unique<KeyBrd> (engine());
+        EngineTestBed::portsFile().deleteFile();
+    }
+
+    int keyContext() const { return main->keyboardPanel->keyCatcher->keyContext; }
+};
+} // namespace
+
+TEST (MidiSetupPanel, OpensOverTheWholeWindowAndTogglesClosed)
+{
+    PanelRig rig;
     auto& main = *rig.main;
+    rig.engine().latencyMode = 403;
+    rig.engine().latencyValues = { 1, 2, 3, 4, 5, 6, 7 };
 
-    main.aboutPanel = std::make_unique<AboutPanel>();
-    main.addAndMakeVisible (*main.aboutPanel);
-    main.aboutPanel->addChangeListener (&main);
+    main.show_MIDI();
+    ASSERT_TRUE (main.midiSetupShown);
+    ASSERT_NE (main.midiSetup, nullptr);
+    auto& panel = *main.midiSetup;
+    EXPECT_EQ (panel.getParentComponent(), &main);
+    EXPECT_EQ (panel.getBounds(), juce::Rectangle<int> (0, 0, 900, 600));
+    EXPECT_TRUE (panel.isVisible());
+    EXPECT_TRUE (panel.isAlwaysOnTop());
+    EXPECT_EQ (rig.keyContext(), 107);
+    EXPECT_EQ (panel.selectedInput, 1);
+    EXPECT_EQ (panel.selectedOutput, 1);
+    EXPECT_TRUE (panel.inputOpen);
+    EXPECT_TRUE (panel.outputOpen);
+    EXPECT_EQ (panel.statusLabel->getText(), "------");
+    EXPECT_EQ (panel.latencyPanel->preset, 403);
+    EXPECT_EQ (panel.latencyPanel->delays, rig.engine().latencyValues);
+    EXPECT_EQ (rig.sent(), std::vector<Bytes> { globalsRequest }) << "opening asks for the globals";
+    EXPECT_FALSE (EngineTestBed::portsFile().exists());
 
-    main.changeListenerCallback (main.aboutPanel.get());
-    EXPECT_NE (main.aboutPanel, nullptr) << "not shown: ignored";
+    // The window hears the panel and its latency panel.
+    panel.report (206, 1);
+    EXPECT_TRUE (rig.engine().clockSwitch);
+    panel.latencyPanel->preset = 401;
+    panel.latencyPanel->sendChangeMessage();
+    panel.latencyPanel->dispatchPendingMessages();
+    EXPECT_EQ (rig.engine().latencyMode, 401);
 
-    main.aboutPanelShown = true;
-    main.aboutPanel->startCloseTimer (5000);
-    main.aboutPanel->sendChangeMessage();
-    main.aboutPanel->dispatchPendingMessages(); // the panel's own message deletes it
-    EXPECT_EQ (main.aboutPanel, nullptr);
-    EXPECT_FALSE (main.aboutPanelShown);
+    main.show_MIDI();
+    EXPECT_FALSE (main.midiSetupShown);
+    EXPECT_EQ (main.midiSetup, nullptr);
+    EXPECT_EQ (rig.keyContext(), 0);
     EXPECT_EQ (main.getNumChildComponents(), 0);
+    EXPECT_TRUE (EngineTestBed::portsFile().existsAsFile()) << "each closing writes the ports file";
 }
 
-TEST (ChildPanelChanges, SearchClosesOnlyWhenShownAndOtherSourcesDoNothing)
+TEST (MidiSetupPanel, OkFromThePanelClosesIt)
 {
-    SetupRig rig;
+    PanelRig rig;
     auto& main = *rig.main;
+    main.show_MIDI();
+    rig.clearSent();
+    EngineTestBed::settingsRecordFile().deleteFile();
 
-    main.searchPanel = std::make_unique<ContainerClass> (*rig.processor);
-    main.addAndMakeVisible (*main.searchPanel);
-    main.searchPanel->addChangeListener (&main);
+    main.midiSetup->report (203, 0); // from inside the panel's own handler
+    EXPECT_FALSE (main.midiSetupShown);
+    EXPECT_EQ (main.midiSetup, nullptr);
+    EXPECT_EQ (rig.keyContext(), 0);
+    EXPECT_TRUE (EngineTestBed::portsFile().existsAsFile());
+    EXPECT_TRUE (EngineTestBed::settingsRecordFile().existsAsFile());
+    EXPECT_EQ (rig.sent(), std::vector<Bytes> { globalsRequest });
+    pumpMessages (0);
+}
 
-    juce::ChangeBroadcaster stranger;
-    main.changeListenerCallback (&stranger);
-    main.changeListenerCallback (main.searchPanel.get());
-    EXPECT_NE (main.searchPanel, nullptr);
+TEST (MidiSetupPanel, PortChoicesShowInThePanel)
+{
+    PanelRig rig;
+    auto& main = *rig.main;
+    main.show_MIDI();
+    auto& panel = *main.midiSetup;
 
-    main.searchShown = true;
-    main.changeListenerCallback (&stranger);
-    EXPECT_NE (main.searchPanel, nullptr);
+    struct Step { int code, value, selectedIn, selectedOut; bool inOpen, outOpen; };
+    const Step steps[] = {
+        { 300, 0, 0, 1, false, true },
+        { 302, 2, 0, 2, false, true },
+        { 300, 2, 2, 2, true, true },
+        { 302, 0, 2, 0, true, false },
+        { 302, 9, 2, 9, true, false },
+    };
+    for (const auto& s : steps)
+    {
+        main.Config_MIDI (s.code, s.value);
+        EXPECT_EQ (panel.selectedInput, s.selectedIn) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.selectedOutput, s.selectedOut) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.inputOpen, s.inOpen) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.outputOpen, s.outOpen) << s.code << "/" << s.value;
+    }
+}
 
-    juce::KeyPress escape (juce::KeyPress::escapeKey);
-    EXPECT_TRUE (main.searchPanel->keyPressed (escape));
-    main.searchPanel->dispatchPendingMessages();
-    EXPECT_EQ (main.searchPanel, nullptr);
-    EXPECT_FALSE (main.searchShown);
+TEST (MidiSetupPanel, OpeningClosesTheAboutPanelAndNothingOpensDuringATransfer)
+{
+    PanelRig rig;
+    auto& main = *rig.main;
+    main.aboutPanel = std::make_unique<AboutPanel>();
+    main.addAndMakeVisible (*main.aboutPanel);
+    main.aboutPanelShown = true;
+
+    rig.engine().transferRunning = true;
+    main.show_MIDI();
+    EXPECT_FALSE (main.midiSetupShown);
+    EXPECT_EQ (main.midiSetup, nullptr);
+    EXPECT_NE (main.aboutPanel, nullptr);
+    EXPECT_TRUE (rig.sent().empty());
+
+    rig.engine().transferRunning = false;
+    main.show_MIDI();
+    EXPECT_TRUE (main.midiSetupShown);
+    EXPECT_EQ (main.aboutPanel, nullptr);
+    EXPECT_FALSE (main.aboutPanelShown);
+
+    rig.engine().transferRunning = true;
+    main.show_MIDI();
+    EXPECT_TRUE (main.midiSetupShown) << "nor closes";
+}
+
+TEST (MidiSetupPanel, ClosingTheEditorWithThePanelOpenWritesNoPortsFile)
+{
+    PanelRig rig;
+    rig.main->hide_MIDI();
+    EXPECT_FALSE (EngineTestBed::portsFile().exists()) << "not shown: nothing";
+
+    rig.main->show_MIDI();
+    rig.main.reset();
+    EXPECT_FALSE (EngineTestBed::portsFile().exists());
+}
+
+TEST (MidiSetupPanel, GlobalsWindowOpensAndItsCloseBoxClosesIt)
+{
+    PluginRig rig;
+    MIDI_Setup panel (rig.engine());
+
+    panel.show_Globals();
+    ASSERT_NE (panel.globalsWindow, nullptr);
+    auto* window = panel.globalsWindow.get();
+    EXPECT_EQ (window->getParentComponent(), &panel);
+    EXPECT_EQ (window->getBounds(), juce::Rectangle<int> (20, 285, 740, 400));
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    EXPECT_EQ (window->controls.size(), 18);
+
+    panel.show_Globals();
+    EXPECT_EQ (panel.globalsWindow, nullptr) << "a second call closes it";
+
+    panel.show_Globals();
+    clickAt (*panel.globalsWindow, { 12.0f, 12.0f });
+    EXPECT_NE (panel.globalsWindow, nullptr) << "closed a moment later, not inside its own click";
+    EXPECT_TRUE (pumpUntil ([&] { return panel.globalsWindow == nullptr; }));
 }
