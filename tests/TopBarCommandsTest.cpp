@@ -503,3 +503,21 @@ TEST_F (TopBar, UpAndDownMoveTheBankGridSelection)
     EXPECT_TRUE (rig.main->KeyPlayCommand (0, 31, false, false, false, false));
     EXPECT_EQ (rig.grid().selectedRow, 1) << "only in the bank browser's context";
 }
+
+TEST_F (TopBar, WriteWindowClosesTheAboutPanelAndOpensAtLeast500PixelsHigh)
+{
+    rig.main->aboutPanelShown = true;
+    rig.main->setSize (rig.main->getWidth(), 420);
+
+    rig.main->show_Write();
+    EXPECT_FALSE (rig.main->aboutPanelShown);
+    EXPECT_TRUE (rig.main->writeWindowShown);
+    EXPECT_EQ (rig.main->getHeight(), 500);
+    EXPECT_EQ (rig.main->savedHeight, 420);
+    EXPECT_TRUE (rig.main->writeWindow->display->isVisible());
+
+    rig.main->hide_Write();
+    rig.main->hide_Write(); // a second close changes nothing
+    EXPECT_FALSE (rig.main->writeWindowShown);
+    EXPECT_EQ (rig.keyContext(), 0);
+}
