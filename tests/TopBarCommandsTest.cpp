@@ -1,6 +1,7 @@
 #include "engine/CategoryNames.h"
 #include "engine/MidiCntrState.h"
 #include "kit/KeyNames.h"
+#include "kit/ProgBar.h"
 #include "library/FileMan.h"
 #include "tests/support/CommandRig.h"
 #include "tests/support/SimulatedRide5.h"
@@ -520,4 +521,24 @@ TEST_F (TopBar, WriteWindowClosesTheAboutPanelAndOpensAtLeast500PixelsHigh)
     rig.main->hide_Write(); // a second close changes nothing
     EXPECT_FALSE (rig.main->writeWindowShown);
     EXPECT_EQ (rig.keyContext(), 0);
+}
+
+TEST_F (TopBar, ButtonsSharingId999AreToldApartByObject)
+{
+    rig.setEditBuffer (CommandRig::image (80));
+    const auto slotBefore = rig.slot (0, 0);
+    rig.main->show_Write();
+    rig.main->progressOverlay = std::make_unique<ProgBar> (rig.main->getWidth(), rig.main->getHeight());
+
+    rig.main->Action_HdsButton (rig.main->progressOverlay->cancelButton.get(), 999);
+    EXPECT_TRUE (rig.main->writeWindowShown) << "the transfer's CANCEL is not the write window's";
+    EXPECT_EQ (rig.slot (0, 0), slotBefore);
+
+    HdsBut lookalike ("WRITE", 999);
+    rig.main->Action_HdsButton (&lookalike, 999);
+    EXPECT_TRUE (rig.main->writeWindowShown);
+    EXPECT_EQ (rig.slot (0, 0), slotBefore);
+    EXPECT_TRUE (rig.sent().empty());
+
+    rig.main->progressOverlay.reset();
 }
