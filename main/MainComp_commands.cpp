@@ -325,6 +325,8 @@ void MainComp::show_Write()
         sendChangeMessage();
     }
 
+    // Placed now; the panel layout places it again at every later size.
+    writeWindow->SetPosition (getWidth(), getHeight() - 44);
     ResizePanels();
 }
 

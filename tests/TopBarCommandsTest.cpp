@@ -515,7 +515,11 @@ TEST_F (TopBar, WriteWindowClosesTheAboutPanelAndOpensAtLeast500PixelsHigh)
     EXPECT_TRUE (rig.main->writeWindowShown);
     EXPECT_EQ (rig.main->getHeight(), 500);
     EXPECT_EQ (rig.main->savedHeight, 420);
-    EXPECT_TRUE (rig.main->writeWindow->display->isVisible());
+    EXPECT_EQ (rig.main->writeWindow->getBounds(), juce::Rectangle<int> (0, 24, rig.main->getWidth(), 500 - 44));
+    EXPECT_EQ (rig.main->writeWindow->display->getBounds(), juce::Rectangle<int> (582, 14, 238, 64));
+    const int g = 46 * ((456 + 10 - 30) / 46);
+    EXPECT_EQ (rig.main->writeWindow->cancelButton->getBounds(), juce::Rectangle<int> (582, 14 + g - 44, 70, 18));
+    EXPECT_EQ (rig.main->writeWindow->writeButton->getBounds(), juce::Rectangle<int> (582, 14 + g - 16, 70, 18));
 
     rig.main->hide_Write();
     rig.main->hide_Write(); // a second close changes nothing
