@@ -68,7 +68,7 @@ TEST_F (GridActions, LoadedDataFromAShortBankIsPaddedWithZeros)
         const juce::ScopedLock sl (engine().engineLock);
         auto& data = engine().synthBanks[12]->programData;
         data.clearQuick();
-        data.addArray (stored.data(), 4096 + 1000 - 4096); // slot 0 cut short at 1000 bytes
+        data.addArray (stored.data(), 1000); // the bank ends 1000 bytes into slot 0
     }
 
     click (12, 0);
