@@ -27,5 +27,11 @@ public:
        #endif
     }
 
+    // A command shortcut as the menus and tooltips name it: "Ctrl+ F" (a space before the key).
+    static juce::String shortcut (const juce::String& key)
+    {
+        return command() + "+" + " " + key;
+    }
+
     KeyNames() = delete;
 };

@@ -1,4 +1,5 @@
 #include "main/AppBar.h"
+#include "kit/KeyNames.h"
 
 #include <array>
 
@@ -7,7 +8,7 @@ const std::array<AppBar::ButtonSpec, 8>& AppBar::commandSpecs() noexcept
     static const std::array<ButtonSpec, 8> specs { {
         { "BANKS", 99, "Program Banks  ( F6 )" }, { "FILE", 75, nullptr },  { "EDIT", 73, nullptr },
         { "MIDI", 77, "MIDI Settings  ( F7 )" },  { "SEND", 701, nullptr }, { "RECV", 71, nullptr },
-        { "WRITE", 969, "Write to RIDE 5  (Cmd+ W)" }, { "KEYS", 967, nullptr },
+        { "WRITE", 969, "Write to RIDE 5  (", "W" }, { "KEYS", 967, nullptr },
     } };
     return specs;
 }
@@ -19,6 +20,15 @@ const std::array<AppBar::ButtonSpec, 5>& AppBar::sectionSpecs() noexcept
         { "ENVELOPES", 2006, nullptr }, { "MODULATION", 2013, nullptr },
     } };
     return specs;
+}
+
+juce::String AppBar::tooltipText (const ButtonSpec& spec)
+{
+    if (spec.tooltip == nullptr)
+        return {};
+    if (spec.shortcutKey == nullptr)
+        return spec.tooltip;
+    return juce::String (spec.tooltip) + KeyNames::shortcut (spec.shortcutKey) + ")";
 }
 
 namespace
@@ -41,7 +51,7 @@ AppBar::AppBar()
     {
         auto* button = commandButtons.add (new HdsBut (spec.caption, spec.id));
         if (spec.tooltip != nullptr)
-            button->setTooltip (spec.tooltip);
+            button->setTooltip (tooltipText (spec));
         addChildComponent (button);
     }
     for (const auto& spec : sectionSpecs())

@@ -19,7 +19,10 @@ public:
     static constexpr int editPosition = filePosition + 1;
     static constexpr int sendPosition = 4;
 
-    struct ButtonSpec { const char* caption; int id; const char* tooltip; };
+    // A tooltip with a shortcut key ends in that key held with the command key, as this
+    // platform names it: tooltip + "Ctrl+ W" + ")".
+    struct ButtonSpec { const char* caption; int id; const char* tooltip; const char* shortcutKey = nullptr; };
+    static juce::String tooltipText (const ButtonSpec& spec);
     static const std::array<ButtonSpec, 8>& commandSpecs() noexcept;
     static const std::array<ButtonSpec, 5>& sectionSpecs() noexcept;
 

@@ -10,6 +10,7 @@
 #include "library/FileMan.h"
 #include "main/MIDI_SetupListener.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -147,6 +148,9 @@ public:
     void hide_Write();
     bool KeyPlayCommand (int id, unsigned char code, bool shift, bool alt, bool command, bool ctrl) override;
 
+    // The EDIT menu's search item, naming this platform's command key.
+    static juce::String searchItemText();
+
     //==============================================================================
     // Program grid actions, categories and the program clipboard (MainComp_grid.cpp)
 
@@ -215,6 +219,22 @@ private:
     // Writes the bytes to the file confirmed in a save dialog of that kind; a failed write
     // leaves any old file whole and is reported through the engine's file status.
     void saveThroughDialog (int kind, const juce::String& defaultName, juce::MemoryBlock bytes);
+    // MainComp_commands.cpp
+    // Shows a menu under the target (at the mouse when null); onChosen gets results above 0,
+    // and only while this window lives.
+    void showPopup (juce::PopupMenu menu, juce::Component* target, std::function<void (int)> onChosen);
+    void showEditMenu (HdsBut& button);
+    void showFileMenu (HdsBut& button);
+    void showSendMenu (HdsBut& button);
+    void showPresetsMenu();
+    void toggleKeyboard();
+    void writeProgram();
+    bool overlayCommand (int context, int code);
+
+    // MainComp_grid.cpp
+    void showCellMenu (int bank, int program);
+    void loadProgramInto (int bank, int program);
+    void refillBankGrid();
 
     // MainComp_config.cpp
     void choosePort (bool isInput, int value);

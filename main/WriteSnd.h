@@ -1,18 +1,27 @@
 #pragma once
 
 #include "engine/VemoraJuce.h"
+#include "kit/hdsbutListener.h"
 
 #include <memory>
 
 class ProcessorAccess;
 class HdsBut;
 class LCD_Comp;
+class RenameCnt;
 
 // The write window: the slot a program is written to, its name and category. The main window
-// acts on its WRITE and CANCEL buttons (both id 999) and on its program display's clicks.
-class WriteSnd : public juce::Component
+// acts on its WRITE and CANCEL buttons (both id 999) and on its program display's clicks; the
+// window itself handles its inline name editor.
+class WriteSnd : public juce::Component,
+                 public hdsbutListener
 {
 public:
+    static constexpr int buttonId = 999;
+    static constexpr int renameOkId = 1111;
+    static constexpr int renameCancelId = 1113;
+    static constexpr int nameChars = 16;
+
     explicit WriteSnd (ProcessorAccess& processor);
     ~WriteSnd() override;
 
@@ -22,14 +31,33 @@ public:
     // Lays the window out for the given width and height.
     void SetPosition (int width, int height);
 
+    // The rename editor's OK and Cancel.
+    void Action_HdsButton (HdsBut* button, int id) override;
+
     void paint (juce::Graphics& g) override;
+
+    // What WRITE stores: the display's category, and the typed name once it was confirmed.
+    int chosenCategory() const noexcept;
+    bool isNameConfirmed() const noexcept { return nameConfirmed; }
+    const juce::String& confirmedName() const noexcept { return name; }
 
     std::unique_ptr<HdsBut> writeButton;
     std::unique_ptr<HdsBut> cancelButton;
     std::unique_ptr<LCD_Comp> display; // bank, program and name of the chosen slot
 
+    // The inline rename editor while it is open; it owns its field and buttons.
+    std::unique_ptr<RenameCnt> renameEditor;
+    juce::TextEditor* nameField = nullptr;
+    HdsBut* renameOk = nullptr;
+    HdsBut* renameCancel = nullptr;
+    bool nameEditorOpen = false;
+
 private:
+    void closeNameEditor();
+
     ProcessorAccess& processor;
+    juce::String name;         // the confirmed name, exactly 16 characters
+    bool nameConfirmed = false;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (WriteSnd)
 };

@@ -298,7 +298,7 @@ TEST (FrontPanel, TheAppBarHoldsItsButtonsAtTheirPlaces)
 
     struct Expect { int x, id; const char* tooltip; };
     const Expect commands[] = { { 40, 99, "Program Banks  ( F6 )" }, { 100, 75, "" }, { 160, 73, "" }, { 220, 77, "MIDI Settings  ( F7 )" },
-                                { 280, 701, "" }, { 340, 71, "" }, { 400, 969, "Write to RIDE 5  (Cmd+ W)" }, { 460, 967, "" } };
+                                { 280, 701, "" }, { 340, 71, "" }, { 400, 969, "Write to RIDE 5  (Ctrl+ W)" }, { 460, 967, "" } };
     ASSERT_EQ (bar.commandButtons.size(), 8);
     for (int i = 0; i < 8; ++i)
     {
