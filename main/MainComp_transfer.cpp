@@ -112,7 +112,8 @@ void MainComp::startTransfer (int mode, int firstBank, int sourceBank)
 
     progressOverlay->setAlwaysOnTop (true);
     progressOverlay->cancelButton->addListener (this);
-    progressOverlay->enterModalState (true);
+    // Focus only reaches a window on the screen.
+    progressOverlay->enterModalState (isShowing());
 
     if (receive)
     {
