@@ -81,7 +81,8 @@ void MainComp::show_LIB_window (bool)
         if (auto* content = libraryWindow->getContent(); content != nullptr && content->strip != nullptr)
             content->strip->listeners.add (this);
 
-        libraryWindow->centreWithSize (libraryWidth, libraryHeight);
+        libraryWindow->setContentComponentSize (libraryWidth, libraryHeight);
+        libraryWindow->centreWithSize (libraryWindow->getWidth(), libraryWindow->getHeight());
     }
 
     libraryWindow->setAlwaysOnTop (false);
