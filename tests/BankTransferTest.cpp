@@ -11,11 +11,11 @@
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/SimulatedRide5.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/TransferWordDispatch.h"
 #include "tests/support/VirtualMidiBackend.h"
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 
 using namespace vemora::test;
 
@@ -24,51 +24,6 @@ namespace
 using Bytes = std::vector<juce::uint8>;
 
 constexpr juce::uint8 activeSensing = 0xFE; // never sent by the plug-in: marks the end of what was sent
-
-// Stands for the main window's word dispatch: progress words move the overlay, the end word ends
-// the transfer, both only while the overlay exists. Records every word and every label shown.
-struct WordDispatch : stateListener, juce::AsyncUpdater
-{
-    explicit WordDispatch (MidiCntrState& e) : engine (e) { engine.addStateListener (this); }
-    ~WordDispatch() override
-    {
-        engine.removeStateListener (this);
-        cancelPendingUpdate();
-    }
-
-    void Update_GUI_asyn() override { triggerAsyncUpdate(); }
-
-    void handleAsyncUpdate() override
-    {
-        for (auto word : engine.takeGuiEvents())
-        {
-            words.push_back (word);
-            const auto code = word >> 20;
-
-            if (main == nullptr || main->progressOverlay == nullptr)
-                continue;
-
-            if (code >= 0x440 && code <= 0x44F)
-            {
-                main->progressOverlay->ValuePBChanged ((int) ((word >> 8) & 0xFF), (int) (word & 0xFF));
-                labels.push_back (main->progressOverlay->label->getText());
-            }
-            else if (code >= 0x430 && code <= 0x43F)
-            {
-                main->endTransfer();
-                ++ends;
-            }
-        }
-    }
-
-    size_t count (juce::uint32 word) const { return (size_t) std::count (words.begin(), words.end(), word); }
-
-    MidiCntrState& engine;
-    MainComp* main = nullptr;
-    std::vector<juce::uint32> words;
-    std::vector<juce::String> labels;
-    int ends = 0;
-};
 
 // A processor whose ports are open on the simulated synthesizer, with a main window (without its
 // children) and the word dispatch.
@@ -92,7 +47,7 @@ struct TransferRig
         main->keyboardPanel = std::make_unique<KeyBrd> (engine());
         main->keyboardPanel->keyCatcher->keyContext = 103;
 
-        dispatch = std::make_unique<WordDispatch> (engine());
+        dispatch = std::make_unique<TransferWordDispatch> (engine());
         dispatch->main = main.get();
     }
 
@@ -174,7 +129,7 @@ struct TransferRig
     SimulatedRide5 synth { backend, "Ride 5" };
     std::unique_ptr<VemoraAudioProcessor> processor;
     std::unique_ptr<MainComp> main;
-    std::unique_ptr<WordDispatch> dispatch;
+    std::unique_ptr<TransferWordDispatch> dispatch;
 };
 
 Bytes programDumpFor (int bank, int program, const Bytes& image)
