@@ -54,6 +54,12 @@ public:
     void SEND_HOST_DISPLAY();
     void SEND_PROGRAM (bool toBank, bool unused1, int bank, int program, juce::Array<unsigned char> data,
                        bool unused2 = false, bool unused3 = false, bool unused4 = false);
+    // Asks for one program of a bank receive and remembers the request until its dump arrives,
+    // so that an answer arriving after the receive was cancelled is known as such.
+    void requestTransferProgram (int bank, int program);
+    // Sends the image as a program dump for slot (bank, program) and nothing else: no bank or
+    // edit buffer changes and no GUI word is queued. Out-of-range slots send nothing.
+    void sendProgramDumpOnly (int bank, int program, const juce::Array<unsigned char>& image);
 
     // Parameter and channel-message output
     void Fill_NRPN_Map();
@@ -150,13 +156,16 @@ public:
     bool selfResize = true;                            // false for hosts that resize the editor themselves
     bool portToHostThru = false;
     bool hostToPortThru = false;
-    bool transferRunning = false;
-    bool bankReceiveOn = false;
-    int transferMode = -1;                             // -1 idle
-    int transmitMode = 0;
-    int transferProgram = 0;
-    int transferBank = 0;
-    bool transmitRunning = false;
+    // Bank transfers: the message thread starts and ends them, the MIDI input thread runs the
+    // receive chain, so every field is atomic.
+    std::atomic<bool> transferRunning { false };
+    std::atomic<bool> bankReceiveOn { false };
+    std::atomic<int> transferMode { -1 };              // -1 idle
+    std::atomic<int> transmitMode { 0 };
+    std::atomic<int> transferProgram { 0 };
+    std::atomic<int> transferBank { 0 };
+    std::atomic<bool> transmitRunning { false };
+    std::atomic<int> transferRequestDue { -1 };        // bank * 16 + program the receive last asked for and still awaits
     int currentPreset = -1;
     bool useLoadedData = false;
     juce::MemoryBlock settingsRecord;                  // 400 bytes or more; guarded by engineLock

@@ -204,12 +204,19 @@ void MidiCntrState::Rec_Sound_Dump (const juce::Array<unsigned char>& message)
 
     const bool chain = bankReceiveOn;
 
+    // The answer to the request a receive left outstanding is taken once: inside the chain as
+    // its next program, after a cancel as the synthesizer's content for that slot only, so the
+    // user's current program and unsaved edits stay.
+    int due = bank * programsPerBank + program;
+    const bool answersRequest = transferRequestDue.compare_exchange_strong (due, -1);
+    const bool lateAnswer = ! chain && answersRequest;
+
     {
         const juce::ScopedLock sl (engineLock);
         if (auto* target = synthBanks[bank])
             target->WriteSlot (program, image, programSize);
 
-        if (! chain)
+        if (! chain && ! lateAnswer)
         {
             currentBank = bank;
             currentProgram = program;
@@ -220,7 +227,8 @@ void MidiCntrState::Rec_Sound_Dump (const juce::Array<unsigned char>& message)
     if (! chain)
     {
         Update_GUI (GuiEvent::refreshBankGrid);
-        Update_GUI (GuiEvent::showProgram);
+        if (! lateAnswer)
+            Update_GUI (GuiEvent::showProgram);
         return;
     }
 
@@ -231,19 +239,30 @@ void MidiCntrState::Rec_Sound_Dump (const juce::Array<unsigned char>& message)
 
     if (program < programsPerBank - 1)
     {
-        Dump_Request (cmdProgramRequest, bank, program + 1);
+        requestTransferProgram (bank, program + 1);
     }
     else if (transferMode == 7 && bank != numSynthBanks - 1)
     {
         transferBank = bank + 1;
         transferProgram = 0;
-        Dump_Request (cmdProgramRequest, bank + 1, 0);
+        requestTransferProgram (bank + 1, 0);
     }
     else
     {
         Update_GUI (GuiEvent::refreshBankGrid);
         Update_GUI (GuiEvent::transferEnded);
     }
+}
+
+void MidiCntrState::requestTransferProgram (int bank, int program)
+{
+    // A request that cannot leave awaits nothing.
+    if (portControl == nullptr || ! portControl->outOpen
+        || bank < 0 || bank >= numSynthBanks || program < 0 || program >= programsPerBank)
+        return;
+
+    transferRequestDue = bank * programsPerBank + program;
+    Dump_Request (cmdProgramRequest, bank, program);
 }
 
 //==============================================================================
@@ -299,6 +318,18 @@ void MidiCntrState::SEND_PROGRAM (bool toBank, bool, int bank, int program, juce
 
     Update_GUI (GuiEvent::showProgram);
     sendProgramDump (-1, 0, image);
+}
+
+void MidiCntrState::sendProgramDumpOnly (int bank, int program, const juce::Array<unsigned char>& data)
+{
+    if (bank < 0 || bank >= numSynthBanks || program < 0 || program >= programsPerBank)
+        return;
+
+    juce::uint8 image[programSize] = {};
+    if (! data.isEmpty())
+        std::memcpy (image, data.getRawDataPointer(), (size_t) juce::jmin (data.size(), programSize));
+
+    sendProgramDump (bank, program, image);
 }
 
 //==============================================================================

@@ -1,6 +1,18 @@
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
 
-Plugin_Bank::Plugin_Bank() = default;
+Plugin_Bank::Plugin_Bank()
+{
+    list = std::make_unique<Plugin_File>();
+    list->numEntries = numSlots;
+    for (int slot = 0; slot < numSlots; ++slot)
+        list->items.add (slot);
+    addAndMakeVisible (*list);
+}
+
 Plugin_Bank::~Plugin_Bank() = default;
-void Plugin_Bank::resized() {}
+
+void Plugin_Bank::resized()
+{
+    list->setBounds (0, 0, juce::jmin (getWidth(), Plugin_File::listWidth), getHeight());
+}

@@ -10,6 +10,8 @@ class Plugin_File;
 class Plugin_Bank : public juce::Component
 {
 public:
+    static constexpr int numSlots = 128;
+
     Plugin_Bank();
     ~Plugin_Bank() override;
 

@@ -126,6 +126,14 @@ public:
     void TransmitBuffer();
     // The editor is closing: a transmit stops with it; a receive runs on in the engine.
     void closeTransferWithEditor();
+    // What a transfer-menu id starts: the mode and the first bank, or mode -1 for nothing.
+    struct TransferChoice { int mode = -1; int firstBank = 0; };
+    static TransferChoice transferForMenuChoice (int id);
+    // Starts a transfer (modes 0, 7, 100, 107, 109); a one-bank transmit sends the programs of
+    // sourceBank. Nothing happens while a transfer runs.
+    void startTransfer (int mode, int firstBank, int sourceBank);
+    // The pacing timer's interval in ms, 0 while it is stopped.
+    int transmitPacingInterval() const noexcept;
 
     //==============================================================================
     // Bank and program file menus (MainComp_files.cpp)
@@ -211,6 +219,11 @@ private:
 
     // MainComp_windows.cpp
     void timerCallback() override;
+    void releaseFiredTimers();
+
+    // MainComp_transfer.cpp
+    void sendTransmitProgram (int mode, int bank, int program);
+    int transmitSourceBank = -1; // the current bank when the transfer menu was built
 
     // MainComp_files.cpp
     void bankFileChoice (int chosen);

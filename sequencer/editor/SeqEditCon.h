@@ -20,6 +20,12 @@ public:
 
     void paint (juce::Graphics& g) override;
     void resized() override;
+    void mouseDown (const juce::MouseEvent& e) override;
+    void mouseDrag (const juce::MouseEvent& e) override;
+
+    static constexpr int windowDragCode = 123;
+    static juce::Rectangle<int> stripBounds() noexcept { return { 0, 0, 30, 22 }; }
+    static juce::Rectangle<int> playSwitchBounds() noexcept { return { 40, 6, 36, 24 }; }
 
     std::unique_ptr<WinMovCan> strip;          // always on top, 30 x 22
     juce::DocumentWindow* window = nullptr;     // not owned

@@ -9,6 +9,8 @@ class SeqEditCon;
 class SQP_win : public juce::DocumentWindow
 {
 public:
+    static constexpr int minWidth = 1024, minHeight = 748, maxSize = 3200;
+
     explicit SQP_win (MidiCntrState& engine);
     ~SQP_win() override;
 

@@ -1,0 +1,281 @@
+// gtest comes before the X headers, whose macros (None, Bool, ...) it would trip over.
+#include <gtest/gtest.h>
+
+// Desktop windows here talk to the X server through JUCE's own Xlib bindings.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+
+#include "main/MainComp.h"
+
+#include "engine/MidiCntrState.h"
+#include "kit/Timer_Class.h"
+#include "kit/WinMovCan.h"
+#include "library/Lib_Manager_Comp.h"
+#include "library/Lib_Manager_Win.h"
+#include "sequencer/editor/SeqEditCon.h"
+#include "sequencer/window/SQP_win.h"
+#include "tests/support/GuiRig.h"
+#include "tests/support/PluginRig.h"
+#include "tests/support/TestSupport.h"
+
+using namespace vemora::test;
+
+namespace
+{
+// JUCE installs no X error handler inside a plug-in, and a bare Xvfb lacks the window manager's
+// atoms that always-on-top, minimising and full screen ask for: Xlib's default handler would
+// end the process on the first such request.
+struct IgnoreXErrors
+{
+    IgnoreXErrors()
+    {
+        juce::Desktop::getInstance().getDisplays(); // opens the display first, which sets its own handlers
+        previous = juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
+    }
+    ~IgnoreXErrors() { juce::X11Symbols::getInstance()->xSetErrorHandler (previous); }
+    XErrorHandler previous = nullptr;
+};
+
+struct WindowRig : PluginRig
+{
+    WindowRig() { main = std::make_unique<MainComp> (*processor); }
+    ~WindowRig() { main.reset(); }
+
+    IgnoreXErrors xErrors;
+
+    SQP_win* window() const { return main->sequencerWindow.get(); }
+    SeqEditCon* editor() const { return window() != nullptr ? window()->editor : nullptr; }
+    WinMovCan* strip() const { return editor() != nullptr ? editor()->strip.get() : nullptr; }
+
+    bool closed() const { return window() == nullptr; }
+
+    std::unique_ptr<MainComp> main;
+};
+
+// Fires once, some time after everything armed before it.
+struct LaterTimer : Timer_Listener
+{
+    LaterTimer() : timer (1, 80, false) { timer.addListener (this); }
+    void Action_Timer (Timer_Class*, int) override { fired = true; }
+    Timer_Class timer;
+    bool fired = false;
+};
+} // namespace
+
+//==============================================================================
+TEST (SequencerWindow, OpeningTwiceMakesOneWindowOfTheKeptSize)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    ASSERT_NE (rig.window(), nullptr);
+
+    auto* first = rig.window();
+    const auto bounds = first->getBounds();
+    EXPECT_TRUE (rig.main->sequencerShown);
+    EXPECT_TRUE (first->isOnDesktop());
+    EXPECT_TRUE (first->isVisible());
+    EXPECT_EQ (first->getContentComponent(), rig.editor());
+    EXPECT_EQ (rig.editor()->window, first);
+    EXPECT_EQ (rig.editor()->getWidth(), 1024);
+    EXPECT_EQ (rig.editor()->getHeight(), 748);
+    EXPECT_EQ (rig.strip()->getBounds(), SeqEditCon::stripBounds());
+    EXPECT_TRUE (rig.strip()->listeners.contains (rig.main.get()));
+
+    rig.main->show_Sequencer (true);
+    EXPECT_EQ (rig.window(), first);
+    EXPECT_EQ (rig.window()->getBounds(), bounds);
+    EXPECT_EQ (rig.strip()->listeners.size(), 1);
+}
+
+TEST (SequencerWindow, ANewWindowTakesTheLastSizeTheEditorKept)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    rig.window()->setContentComponentSize (1200, 800);
+    EXPECT_EQ (rig.engine().seqHub.windowWidth, 1200);
+    EXPECT_EQ (rig.engine().seqHub.windowHeight, 800);
+
+    rig.main->show_Sequencer (false);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); }));
+
+    rig.main->show_Sequencer (true);
+    EXPECT_EQ (rig.editor()->getBounds().getWidth(), 1200);
+    EXPECT_EQ (rig.editor()->getBounds().getHeight(), 800);
+}
+
+TEST (SequencerWindow, ClosingThroughTheStripDeletesTheWindowOnlyAfterTheTimer)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+
+    clickAt (*rig.strip(), rig.strip()->closeBounds().getCentre().toFloat());
+    EXPECT_FALSE (rig.main->sequencerShown);
+    ASSERT_NE (rig.window(), nullptr);
+    EXPECT_TRUE (rig.window()->isVisible());
+
+    ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); }));
+    EXPECT_FALSE (rig.main->sequencerShown);
+}
+
+TEST (SequencerWindow, TheSystemCloseTakesTheStripsRoad)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+
+    rig.window()->closeButtonPressed();
+    EXPECT_FALSE (rig.main->sequencerShown);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); }));
+}
+
+TEST (SequencerWindow, ASecondCloseOrAnOpenWhileClosingEndsClosed)
+{
+    for (bool reopen : { false, true })
+    {
+        WindowRig rig;
+        rig.main->show_Sequencer (true);
+
+        rig.main->WIN_Action (rig.strip(), WinMovCan::codeClose);
+        if (reopen)
+        {
+            rig.main->show_Sequencer (true);
+            EXPECT_TRUE (rig.main->sequencerShown);
+        }
+        else
+        {
+            rig.main->WIN_Action (rig.strip(), WinMovCan::codeClose);
+        }
+
+        ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); })) << reopen;
+        EXPECT_FALSE (rig.main->sequencerShown) << reopen;
+
+        // The second timer, if any, finds no window.
+        LaterTimer later;
+        ASSERT_TRUE (pumpUntil ([&] { return later.fired; }));
+        EXPECT_TRUE (rig.closed());
+        EXPECT_FALSE (rig.main->sequencerShown);
+    }
+}
+
+TEST (SequencerWindow, FullScreenTwiceLeavesItOff)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+
+    rig.main->WIN_Action (rig.strip(), WinMovCan::codeFullScreen);
+    rig.main->WIN_Action (rig.strip(), WinMovCan::codeFullScreen);
+    EXPECT_FALSE (rig.window()->isFullScreen());
+
+    // Minimising has no window manager to obey here; it must not close anything.
+    rig.main->WIN_Action (rig.strip(), WinMovCan::codeMinimise);
+    EXPECT_NE (rig.window(), nullptr);
+    EXPECT_TRUE (rig.main->sequencerShown);
+}
+
+TEST (SequencerWindow, DraggingTheEditorMovesTheWindowByTheRecordedDistance)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    rig.window()->setTopLeftPosition (100, 80);
+    const auto size = rig.window()->getBounds().withZeroOrigin();
+
+    dragAlong (*rig.editor(), { 300.0f, 200.0f }, { { 330.0f, 195.0f } });
+
+    EXPECT_EQ (rig.editor()->pressPosition, juce::Point<int> (300, 200));
+    EXPECT_EQ (rig.editor()->dragPosition, juce::Point<int> (330, 195));
+    EXPECT_EQ (rig.window()->getPosition(), juce::Point<int> (130, 75));
+    EXPECT_EQ (rig.window()->getBounds().withZeroOrigin(), size);
+}
+
+TEST (SequencerWindow, ActionsFromAnyOtherStripChangeNothing)
+{
+    WindowRig rig;
+    WinMovCan other;
+
+    rig.main->WIN_Action (&other, WinMovCan::codeClose); // no window yet
+    rig.main->show_Sequencer (true);
+    const auto bounds = rig.window()->getBounds();
+
+    for (int code : { 120, 121, 122, 123 })
+        rig.main->WIN_Action (&other, code);
+
+    EXPECT_TRUE (rig.main->sequencerShown);
+    EXPECT_EQ (rig.window()->getBounds(), bounds);
+    LaterTimer later;
+    ASSERT_TRUE (pumpUntil ([&] { return later.fired; }));
+    EXPECT_FALSE (rig.closed());
+}
+
+TEST (SequencerWindow, APendingCloseDiesWithTheMainWindow)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    rig.main->WIN_Action (rig.strip(), WinMovCan::codeClose);
+    ASSERT_NE (rig.window(), nullptr);
+
+    rig.main.reset();
+
+    // Had the close timer outlived its owner, it would have fired into freed memory by now.
+    LaterTimer later;
+    EXPECT_TRUE (pumpUntil ([&] { return later.fired; }));
+}
+
+TEST (SequencerWindow, UpdateRepaintsAndTheSurfaceIsBlack)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    rig.editor()->Update_Sequencer();
+
+    const auto image = renderComponent (*rig.editor());
+    EXPECT_EQ (pixelAt (image, 500, 400), juce::Colours::black);
+    EXPECT_EQ (pixelAt (image, 1000, 700), juce::Colours::black);
+}
+
+//==============================================================================
+TEST (LibraryWindow, OpensOnceHidesOnCloseAndAnswersItsStrip)
+{
+    WindowRig rig;
+    rig.main->show_LIB_window();
+    ASSERT_NE (rig.main->libraryWindow, nullptr);
+
+    auto* window = rig.main->libraryWindow.get();
+    auto* content = window->getContent();
+    ASSERT_NE (content, nullptr);
+    EXPECT_TRUE (window->isVisible());
+    EXPECT_TRUE (window->isOnDesktop());
+    EXPECT_EQ (content->getWidth(), 1000);
+    EXPECT_EQ (content->getHeight(), 620);
+    EXPECT_TRUE (content->strip->listeners.contains (rig.main.get()));
+
+    struct Case { int code; bool visible; };
+    for (const auto c : { Case { 123, true }, Case { 121, true }, Case { 121, true }, Case { 122, false } })
+    {
+        rig.main->WIN_Action (content->strip.get(), c.code);
+        EXPECT_EQ (window->isVisible(), c.visible) << c.code;
+    }
+    EXPECT_FALSE (window->isFullScreen());
+    EXPECT_EQ (rig.main->libraryWindow.get(), window);
+
+    // While a transfer runs the window is not brought back.
+    rig.engine().transferRunning = true;
+    rig.main->show_LIB_window();
+    EXPECT_FALSE (window->isVisible());
+
+    rig.engine().transferRunning = false;
+    rig.main->show_LIB_window();
+    EXPECT_EQ (rig.main->libraryWindow.get(), window);
+    EXPECT_TRUE (window->isVisible());
+
+    // The system close hides it through the same road.
+    window->closeButtonPressed();
+    EXPECT_FALSE (window->isVisible());
+}
+
+TEST (LibraryWindow, ItsStripNeverReachesTheSequencerWindow)
+{
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    rig.main->show_LIB_window();
+
+    rig.main->WIN_Action (rig.main->libraryWindow->getContent()->strip.get(), WinMovCan::codeClose);
+    EXPECT_TRUE (rig.main->sequencerShown);
+    EXPECT_FALSE (rig.main->libraryWindow->isVisible());
+}
