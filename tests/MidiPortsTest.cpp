@@ -631,8 +631,10 @@ private:
 using Id = std::pair<int, int>; // sender, sequence number
 
 // Sender 0 sends controllers, sender 1 System Exclusive (some long enough to be cut into pieces),
-// sender 2 pitch bends; each message carries its sequence number.
-std::vector<Id> decode (const std::vector<Bytes>& messages)
+// sender 2 pitch bends; each message carries its sequence number. A snapshot taken while a
+// sender is still at work may end inside a System Exclusive message sent in pieces: only a
+// finished run must end on a whole message.
+std::vector<Id> decode (const std::vector<Bytes>& messages, bool finished = true)
 {
     std::vector<Id> ids;
     Bytes sysex;
@@ -664,7 +666,8 @@ std::vector<Id> decode (const std::vector<Bytes>& messages)
         }
     }
 
-    EXPECT_TRUE (sysex.empty()) << "a System Exclusive message was cut short";
+    if (finished)
+        EXPECT_TRUE (sysex.empty()) << "a System Exclusive message was cut short";
     return ids;
 }
 
@@ -748,7 +751,7 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     // so the three kinds of message always meet the changes, however busy the machine is.
     const auto everySenderAccepted = [&]
     {
-        const auto ids = decode (backend.accepted());
+        const auto ids = decode (backend.accepted(), false);
         for (int who = 0; who < 3; ++who)
             if (std::none_of (ids.begin(), ids.end(), [who] (const Id& id) { return id.first == who; }))
                 return false;
