@@ -140,6 +140,12 @@ void MainComp::handleGuiWord (juce::uint32 word)
             return;
         }
 
+        case GuiEvent::codeChannelChanged:
+            // Our own word: the synthesizer or a key changed the MIDI channel.
+            if (frontPanel != nullptr && frontPanel->appBar != nullptr)
+                frontPanel->refreshChannelLabel (frontPanel->appBar->channelLabel);
+            return;
+
         default:
             break;
     }

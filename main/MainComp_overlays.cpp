@@ -53,7 +53,9 @@ void MainComp::show_About (int milliseconds)
 
     setKeyContext (keyContextAbout);
     aboutPanel->addChangeListener (this);
-    aboutPanel->enterModalState (true); // shows it and takes the keyboard focus
+    aboutPanel->enterModalState (false); // shows it
+    if (aboutPanel->isShowing())         // the splash comes before the window is on the screen
+        aboutPanel->grabKeyboardFocus();
 }
 
 void MainComp::hide_About()
