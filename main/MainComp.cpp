@@ -92,7 +92,10 @@ void MainComp::Constuct()
     eng.addStateListener (this);
 
     // 2. The display that will show the editor; with no parent and no position, the main one.
-    const auto monitor = getParentMonitorArea();
+    //    Without any display (a headless host) the area stays empty and the sizes fall back.
+    juce::Rectangle<int> monitor;
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        monitor = display->userArea;
     {
         const juce::ScopedLock sl (eng.engineLock);
         eng.monitorArea = monitor;

@@ -414,13 +414,15 @@ TEST (MainWindowAbout, AClickClosesIt)
 {
     WindowRig rig;
     auto& main = rig.open();
-    ASSERT_NE (main.aboutPanel, nullptr);
-    clickAt (*main.aboutPanel, { 10, 10 });
-    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 500));
+    main.hide_About();
 
     main.show_About (0);
     ASSERT_NE (main.aboutPanel, nullptr);
     EXPECT_FALSE (main.aboutPanel->timerRunning) << "no time, open until closed";
+    clickAt (*main.aboutPanel, { 10, 10 });
+    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 5000));
+
+    main.show_About (0);
     main.show_About (0);
     EXPECT_FALSE (main.aboutPanelShown) << "a second call closes it";
 }

@@ -80,6 +80,9 @@ void openEditor (benchmark::State& state, juce::String bundle)
         const auto t0 = juce::Time::getMillisecondCounterHiRes();
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         auto window = editor != nullptr ? std::make_unique<hostsupport::EditorWindow> (*editor) : nullptr;
+        // Open means the whole editor drawn once: front panel, keyboard and splash.
+        if (editor != nullptr)
+            benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
         total += juce::Time::getMillisecondCounterHiRes() - t0;
         state.PauseTiming();
         hostsupport::pump (20);
