@@ -7,6 +7,7 @@
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/KitRig.h"
+#include "tests/support/TestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
 
 #include <benchmark/benchmark.h>
@@ -23,8 +24,7 @@ bool queueEmpty (MidiCntrState& engine)
 
 void drain (MidiCntrState& engine)
 {
-    while (! queueEmpty (engine))
-        juce::dispatchNextMessageOnSystemQueue (true);
+    vemora::test::pumpUntil ([&] { return queueEmpty (engine); }, 10000);
 }
 
 void BM_DispatchParameterWords (benchmark::State& state)

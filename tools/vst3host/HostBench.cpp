@@ -167,7 +167,7 @@ int main (int argc, char** argv)
         std::cout << juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension() << ": instantiation " << juce::String (t.instantiateMs(), 2)
                   << " ms (" << juce::String (ref.instantiateMs() > 0 ? t.instantiateMs() / ref.instantiateMs() : 0.0, 2)
                   << "x the reference, target 2x), editor open " << juce::String (t.editorMs(), 2)
-                  << " ms (target 250 ms)" << std::endl;
+                  << " ms (the reference " << juce::String (ref.editorMs(), 2) << " ms, target 250 ms)" << std::endl;
     }
     return 0;
 }
