@@ -45,6 +45,8 @@ public:
     juce::OwnedArray<HdsBut> categoryButtons; // indexed by category
 
 private:
+    void report (int code); // sets the action code and tells the listeners
+
     ProcessorAccess& processor;
     ParDes menuBuilder;
     juce::Image logoImage;

@@ -1,5 +1,6 @@
 #include "main/MainComp.h"
 #include "main/AboutPanel.h"
+#include "main/AppBar.h"
 #include "main/BankComp.h"
 #include "main/ContainerClass.h"
 #include "main/EditorPanel.h"
@@ -10,6 +11,8 @@
 #include "engine/DUV_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
+#include "kit/HdsBut.h"
+#include "kit/HdsGrid.h"
 #include "kit/KeyBrd.h"
 #include "kit/ProgBar.h"
 #include "kit/Timer_Class.h"
@@ -18,34 +21,22 @@
 
 namespace
 {
-// Settings record fields the main window owns.
-constexpr int settingsEditorWidth = 20;
-constexpr int settingsEditorHeight = 24;
-constexpr int settingsPanelHeight = 40;
-constexpr int oldAppBarHeight = 38;
+constexpr int defaultPanelHeight = 540;
+constexpr int splashMs = 1000;
 } // namespace
 
-juce::Rectangle<int> MainComp::chooseFirstSize (int w, int h, int monitorWidth, int monitorHeight)
+int MainComp::defaultWidth (int stored, int monitorWidth) noexcept
 {
-    int width, height;
+    if (stored >= 455 && stored < monitorWidth)
+        return stored;
+    return monitorWidth >= 2761 ? maxWidth : 1000;
+}
 
-    if (w >= 100 && h >= 100)
-    {
-        width = w;
-        height = h;
-    }
-    else
-    {
-        width = (455 <= w && w < monitorWidth) ? w : (monitorWidth >= 2761 ? maxWidth : 1000);
-        height = (299 <= h && h < monitorHeight) ? h : (monitorHeight >= 713 ? maxHeight : 700);
-    }
-
-    if (monitorWidth > 0)
-        width = juce::jmin (width, monitorWidth);
-    if (monitorHeight > 0)
-        height = juce::jmin (height, monitorHeight);
-
-    return { juce::jlimit (minWidth, maxWidth, width), juce::jlimit (minHeight, maxHeight, height) };
+int MainComp::defaultHeight (int stored, int monitorHeight) noexcept
+{
+    if (stored >= 299 && stored < monitorHeight)
+        return stored;
+    return monitorHeight >= 713 ? maxHeight : 700;
 }
 
 MainComp::MainComp (ProcessorAccess& p)
@@ -57,8 +48,38 @@ MainComp::MainComp (ProcessorAccess& p)
 
 MainComp::~MainComp()
 {
-    cancelPendingUpdate();
+    // A deferred action must never reach a half-destroyed window: pending ones go first.
+    for (auto& timer : oneShotTimers)
+        if (timer != nullptr)
+            timer->stopTimer();
+    oneShotTimers.clear();
+
+    closeTransferWithEditor();
+    stopTimer();
+
+    libraryWindow.reset();
+
+    // From here on no word reaches this window; words queued later wait for the next editor.
     engine().removeStateListener (this);
+    cancelPendingUpdate();
+
+    bankBrowser.reset();
+    frontPanel.reset();
+    midiSetup.reset();
+    if (aboutPanel != nullptr)
+    {
+        aboutPanel->stopTimer();
+        if (aboutPanel->isCurrentlyModal())
+            aboutPanel->exitModalState (0);
+    }
+    aboutPanel.reset();
+    writeWindow.reset();
+    progressOverlay.reset();
+    keyboardPanel.reset();
+    clipboardProgram.reset();
+    sequencerWindow.reset();
+    searchPanel.reset();
+    retiredPanels.clear();
 }
 
 MidiCntrState& MainComp::engine() const noexcept { return processor->getEngine(); }
@@ -67,30 +88,91 @@ void MainComp::Constuct()
 {
     auto& eng = engine();
 
-    // The controls draw from these slots, so they are loaded before any control exists.
-    eng.skinImages.loadEditorImages();
-
-    frontPanel = std::make_unique<EditorPanel> (*processor);
-    addAndMakeVisible (*frontPanel);
-
-    for (auto* section : frontPanel->getSections())
-        section->UpdateAllParameters();
-
+    // 1. Hear of every GUI event word.
     eng.addStateListener (this);
 
-    if (auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
-        eng.monitorArea = display->userArea;
+    // 2. The display that will show the editor; with no parent and no position, the main one.
+    //    Without any display (a headless host) the area stays empty and the sizes fall back.
+    juce::Rectangle<int> monitor;
+    if (auto* display = juce::Desktop::getInstance().getDisplays().getDisplayForRect (getScreenBounds()))
+        monitor = display->userArea;
+    {
+        const juce::ScopedLock sl (eng.engineLock);
+        eng.monitorArea = monitor;
+    }
 
-    auto panelHeight = eng.getSettingsInt (settingsPanelHeight);
+    // 3. The controls draw from these slots, so they are loaded before any control exists.
+    eng.skinImages.loadEditorImages();
+
+    // 4. A transfer left by a closed editor does not block this one. A receive still waiting
+    //    for a dump keeps its receive flag, so that dump lands in its bank and not in the
+    //    edit buffer.
+    {
+        const juce::ScopedLock sl (eng.engineLock);
+        const bool receiveDue = eng.transferRunning && eng.bankReceiveOn;
+        eng.transferRunning = false;
+        eng.transmitRunning = false;
+        if (! receiveDue)
+            eng.bankReceiveOn = false;
+    }
+
+    // 5. The bank browser, hidden until asked for.
+    bankBrowser = std::make_unique<BankComp> (*processor);
+    addChildComponent (*bankBrowser);
+    bankBrowser->grid->addListener (this);
+    bankBrowser->okButton->addListener (this);
+    bankBrowser->addChangeListener (this);
+
+    // 6. The front panel with its app bar at the top.
+    frontPanel = std::make_unique<EditorPanel> (*processor);
+    addChildComponent (*frontPanel);
+    auto& bar = *frontPanel->appBar;
+    for (auto* button : bar.commandButtons)
+        button->addListener (this);
+    bar.addChangeListener (this);
+    frontPanel->resizeCorner.addChangeListener (this);
+    frontPanel->sevenSeg->addChangeListener (this);
+    bar.menuButton.addChangeListener (this);
+
+    int panelHeight = eng.getSettingsInt (settingsPanelHeight);
     if (panelHeight < 24)
-        panelHeight = oldAppBarHeight + panelUnscaledHeight;
-    frontPanel->setBounds (0, oldAppBarHeight, getWidth(), panelHeight - oldAppBarHeight);
+        panelHeight = defaultPanelHeight;
+    frontPanel->setBounds (0, 0, getWidth(), panelHeight);
+    frontPanel->setVisible (true);
 
-    const auto first = chooseFirstSize (eng.getSettingsInt (settingsEditorWidth),
-                                        eng.getSettingsInt (settingsEditorHeight),
-                                        eng.monitorArea.getWidth(),
-                                        eng.monitorArea.getHeight());
-    setBounds (getX(), getY(), first.getWidth(), first.getHeight());
+    // 7. The keyboard panel; its key catcher tells the panel first, then this window.
+    keyboardPanel = std::make_unique<KeyBrd> (eng);
+    addChildComponent (*keyboardPanel);
+    keyboardPanel->addChangeListener (this);
+    keyboardPanel->keyCatcher->addListener (this);
+    keyboardPanel->setAlwaysOnTop (true);
+    keyboardPanel->setVisible (true);
 
+    // 8. Sizes.
+    const int storedWidth = eng.getSettingsInt (settingsEditorWidth);
+    const int storedHeight = eng.getSettingsInt (settingsEditorHeight);
+    const int hE = defaultHeight (storedHeight, monitor.getHeight());
+    const int wE = defaultWidth (storedWidth, monitor.getWidth());
+
+    if (eng.getSettingsInt (settingsKeyboardTop) >= 25)
+        keyboardPanel->ScaleMe (1.0f, hE + 18, getWidth(), eng.getSettingsInt (settingsKeyboardHeight));
+    else
+        keyboardPanel->ScaleMe (1.0f, hE + 18, wE, defaultKeyboardHeight);
+
+    if (storedWidth >= 100 && storedHeight >= 100)
+        setBounds (getX(), getY(), storedWidth, storedHeight);
+    else
+        setBounds (getX(), getY(), wE, hE);
+
+    // 9. The splash, for the first editor of this plug-in instance only.
+    if (! eng.aboutShown)
+        show_About (splashMs);
+    eng.aboutShown = true;
+
+    // 10.
+    Display_Program();
+    ResizePanels();
+
+    // 11. Ask the synthesizer for its global parameters.
     eng.getPOLL();
 }

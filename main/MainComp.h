@@ -63,8 +63,17 @@ public:
     //==============================================================================
     // Construction and lifetime (MainComp.cpp)
 
-    // The window's first size from the stored size and the monitor area (0 when unknown).
-    static juce::Rectangle<int> chooseFirstSize (int storedWidth, int storedHeight, int monitorWidth, int monitorHeight);
+    // The window's width and height when the stored one is out of range: the stored value when
+    // it is at least 455 (299) and below the monitor's, else one by the monitor's size.
+    static int defaultWidth (int storedWidth, int monitorWidth) noexcept;
+    static int defaultHeight (int storedHeight, int monitorHeight) noexcept;
+
+    // Settings record fields the main window reads and writes (32-bit big-endian).
+    static constexpr int settingsEditorWidth = 20;
+    static constexpr int settingsEditorHeight = 24;
+    static constexpr int settingsPanelHeight = 40;
+    static constexpr int settingsKeyboardTop = 48;
+    static constexpr int settingsKeyboardHeight = 56;
 
     // Builds the children and registers with the engine and the children.
     void Constuct();
@@ -88,6 +97,10 @@ public:
 
     // Rescales the window for a requested height: 320 corner press, 321 drag, 322 release.
     void CornerActH (int mode, int h);
+    // The front panel's scale for a requested editor height, 220/502 to 1.
+    static float scaleForHeight (int h) noexcept;
+    // The bank browser's grid height, whole rows, for the main component's height.
+    static int bankGridHeight (int mainHeight) noexcept;
     void ResizePanels();
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -216,6 +229,15 @@ private:
     // MainComp_dispatch.cpp
     void handleAsyncUpdate() override;
     void handleGuiWord (juce::uint32 word);
+    void showParameter (int descriptor);           // repaints the control of a changed parameter
+    void showStatus (const juce::String& text);    // the keyboard panel's and MIDI setup panel's status
+    void highlightPreset();                        // the library window's preset list follows the current preset
+
+    // MainComp_layout.cpp
+    void layOutBankBrowser();
+
+    // MainComp_overlays.cpp
+    void setKeyContext (int context); // of the keyboard panel's key catcher
 
     // MainComp_windows.cpp
     void timerCallback() override;

@@ -1,50 +1,164 @@
 #include "main/MainComp.h"
+#include "main/AboutPanel.h"
+#include "main/BankComp.h"
 #include "main/EditorPanel.h"
+#include "main/GroupClass.h"
+#include "main/MIDI_Setup.h"
+#include "main/WriteSnd.h"
 
 #include "engine/MidiCntrState.h"
+#include "kit/HdsBut.h"
+#include "kit/HdsGrid.h"
+#include "kit/KeyBrd.h"
+#include "kit/SwitchLED.h"
 
 namespace
 {
-constexpr int settingsEditorWidth = 20;
-constexpr int settingsEditorHeight = 24;
-constexpr int oldAppBarHeight = 38;
+constexpr float minPanelHeight = 220.0f;
+constexpr int panelChrome = 38;       // the app bar and the scroll bar, never scaled
+constexpr int overlayChrome = 44;     // the app bar above a large panel and the strip below it
+constexpr int bankBrowserTop = 24;
+constexpr int gridRowHeight = 46;
+
+// Truncation that does not lose a whole pixel to a float's last bit.
+int truncatedPixels (float v) noexcept { return (int) (v + 0.001f); }
+
+void reassertOnTop (juce::Component& c)
+{
+    c.setAlwaysOnTop (false);
+    c.setAlwaysOnTop (true);
+}
 } // namespace
 
-void MainComp::CornerActH (int code, int height)
+float MainComp::scaleForHeight (int h) noexcept
+{
+    const float available = h >= 579 ? 540.0f : (float) (h - panelChrome);
+    return juce::jmin (1.0f, juce::jmax (minPanelHeight, available) / (float) panelUnscaledHeight);
+}
+
+int MainComp::bankGridHeight (int mainHeight) noexcept
+{
+    return ((mainHeight - overlayChrome - 60) / gridRowHeight) * gridRowHeight;
+}
+
+void MainComp::CornerActH (int mode, int h)
 {
     auto& eng = engine();
+    if (frontPanel == nullptr || keyboardPanel == nullptr)
+        return;
 
-    if (frontPanel != nullptr)
+    // 1-2. Back to the whole panel at its left edge.
+    frontPanel->hideFlash();
+    frontPanel->scrollBar.value = 0;
+    frontPanel->scrollBar.Changed();
+    frontPanel->scrollBar.repaint();
+
+    // 3-6.
+    const float s = scaleForHeight (h);
+    const float P = (float) panelUnscaledHeight * s + (float) panelChrome;
+    const int K = eng.keyboardShown ? keyboardPanel->getHeight() : hiddenKeyboardHeight;
+
+    // 7.
+    const int N = truncatedPixels (P + (float) K);
+    if (getHeight() != N)
+        setBounds (getX(), getY(), getWidth(), N);
+
+    // 8.
+    switch (mode)
     {
-        frontPanel->hideFlash();
-        frontPanel->scrollBar.value = 0;
-        frontPanel->scrollBar.Changed();
+        case 320:
+            frontPanel->setBounds (frontPanel->getX(), frontPanel->getY(), getWidth(), truncatedPixels (P));
+            break;
+        case 321:
+            frontPanel->setBounds (frontPanel->getX(), frontPanel->getY(), getWidth(), truncatedPixels (P));
+            frontPanel->ScaleEditor (s);
+            break;
+        case 322:
+            for (auto* section : frontPanel->getSections())
+                section->repaint();
+            frontPanel->setBounds (frontPanel->getX(), frontPanel->getY(), getWidth(), truncatedPixels (P));
+            frontPanel->ScaleEditor (s);
+            sendChangeMessage();
+            break;
+        default:
+            break;
     }
 
-    const int panelHeight = height >= 579 ? 540 : height - oldAppBarHeight;
-    const float scale = juce::jmin (1.0f, (float) juce::jmax (220, panelHeight) / (float) panelUnscaledHeight);
-    const int scaledPanel = (int) ((float) panelUnscaledHeight * scale);
-    const int newHeight = scaledPanel + oldAppBarHeight + (eng.keyboardShown ? defaultKeyboardHeight : hiddenKeyboardHeight);
+    // 9.
+    keyboardPanel->setBounds (0, truncatedPixels (P + (float) frontPanel->getY()),
+                              keyboardPanel->getWidth(), keyboardPanel->getHeight());
 
-    if (newHeight != getHeight())
-        setBounds (getX(), getY(), getWidth(), newHeight);
+    // 10.
+    frontPanel->resizeCorner.zoomPercent = (int) (s * 100.0f + 0.001f);
+    frontPanel->resizeCorner.repaint();
 
-    if (frontPanel != nullptr)
-    {
-        if (code == 321 || code == 320)
-            frontPanel->setBounds (0, oldAppBarHeight, getWidth(), scaledPanel);
-        if (code == 321)
-            frontPanel->ScaleEditor (scale);
-        if (code == 322)
-            frontPanel->repaint();
-    }
-
+    // 11. Hosts that do not resize the editor themselves follow every step.
     if (! eng.selfResize)
         sendChangeMessage();
 }
 
+void MainComp::layOutBankBrowser()
+{
+    auto& b = *bankBrowser;
+
+    for (int i = 0; i < b.bankButtons.size(); ++i)
+        b.bankButtons.getUnchecked (i)->setTopLeftPosition (i < 16 ? 12 : 102, 50 + 28 * (i % 16));
+
+    b.fileButton->setTopLeftPosition (202, 20);
+    b.midiButton->setTopLeftPosition (280, 20);
+    b.presetsButton->setTopLeftPosition (358, 20);
+    b.useLoadedDataSwitch->setTopLeftPosition (446, 26);
+
+    for (int k = 0; k < b.categoryButtons.size(); ++k)
+        b.categoryButtons.getUnchecked (k)->setTopLeftPosition (582 + 78 * (k % 4), 50 + 28 * (k / 4));
+
+    const int G = bankGridHeight (getHeight());
+    const int okX = b.categoryButtons.size() > 3 ? b.categoryButtons.getUnchecked (3)->getX() + 100 : 916;
+    b.okButton->setTopLeftPosition (okX, G + 40);
+    b.grid->setBounds (202, 50, 350, G);
+}
+
 void MainComp::ResizePanels()
 {
+    const int W = getWidth(), H = getHeight();
+    auto& eng = engine();
+
+    if (writeWindowShown && writeWindow != nullptr)
+    {
+        reassertOnTop (*writeWindow);
+        writeWindow->SetPosition (W, H - overlayChrome);
+        if (keyboardPanel != nullptr)
+            keyboardPanel->setBounds (0, writeWindow->getBottom(), W, defaultKeyboardHeight);
+    }
+    else if (bankBrowserShown && bankBrowser != nullptr)
+    {
+        reassertOnTop (*bankBrowser);
+        layOutBankBrowser();
+        bankBrowser->setBounds (0, bankBrowserTop, W, H - overlayChrome);
+        bankBrowser->repaint();
+        if (keyboardPanel != nullptr)
+            keyboardPanel->setBounds (0, bankBrowser->getBottom(), W, defaultKeyboardHeight);
+    }
+    else if (frontPanel != nullptr)
+    {
+        // The keyboard keeps the stored width; the same width lays out nothing anew.
+        const int wE = defaultWidth (eng.getSettingsInt (settingsEditorWidth), eng.monitorArea.getWidth());
+        if (keyboardPanel != nullptr)
+            keyboardPanel->ScaleMe (1.0f, frontPanel->getBottom(), wE, defaultKeyboardHeight);
+        frontPanel->setBounds (frontPanel->getX(), frontPanel->getY(), W, frontPanel->getHeight());
+    }
+
+    if (aboutPanel != nullptr && aboutPanel->isVisible())
+    {
+        aboutPanel->placeIn (W, H);
+        reassertOnTop (*aboutPanel);
+    }
+
+    if (midiSetupShown && midiSetup != nullptr)
+    {
+        midiSetup->setBounds (0, 0, W, H);
+        reassertOnTop (*midiSetup);
+    }
 }
 
 void MainComp::paint (juce::Graphics& g)
@@ -55,13 +169,18 @@ void MainComp::paint (juce::Graphics& g)
 void MainComp::resized()
 {
     auto& eng = engine();
+
+    // Nothing is stored while the first editor is being built.
     if (! eng.editorBuilt)
         return;
 
-    if (frontPanel != nullptr)
-        frontPanel->setBounds (0, oldAppBarHeight, getWidth(), frontPanel->getHeight());
+    ResizePanels();
 
-    const juce::ScopedLock sl (eng.engineLock);
     eng.setSettingsInt (settingsEditorWidth, getWidth());
     eng.setSettingsInt (settingsEditorHeight, getHeight());
+    if (keyboardPanel != nullptr)
+    {
+        eng.setSettingsInt (settingsKeyboardTop, keyboardPanel->getY());
+        eng.setSettingsInt (settingsKeyboardHeight, keyboardPanel->getHeight());
+    }
 }

@@ -1,13 +1,69 @@
 #include "main/MainComp.h"
 #include "main/AboutPanel.h"
+#include "main/BankComp.h"
 #include "main/ContainerClass.h"
+#include "main/EditorPanel.h"
 
 #include "engine/MidiCntrState.h"
+#include "kit/HdsGrid.h"
+#include "kit/KeyBrd.h"
+#include "kit/SwitchLED.h"
 
-void MainComp::show_About (int) {}
+namespace
+{
+constexpr int keyContextMain = 0;
+constexpr int keyContextBanks = 103;
+constexpr int keyContextAbout = 108;
+constexpr int bankBrowserMinHeight = 500;
+constexpr float keyboardSnapDistance = 140.0f;
+
+bool transferBusy (MidiCntrState& engine)
+{
+    const juce::ScopedLock sl (engine.engineLock);
+    return engine.transferRunning;
+}
+} // namespace
+
+void MainComp::setKeyContext (int context)
+{
+    if (keyboardPanel != nullptr && keyboardPanel->keyCatcher != nullptr)
+        keyboardPanel->keyCatcher->keyContext = context;
+}
+
+//==============================================================================
+void MainComp::show_About (int milliseconds)
+{
+    if (transferBusy (engine()))
+        return;
+
+    if (aboutPanelShown)
+    {
+        hide_About();
+        return;
+    }
+
+    aboutPanelShown = true;
+    aboutPanel = std::make_unique<AboutPanel>();
+    aboutPanel->startCloseTimer (milliseconds);
+
+    addChildComponent (*aboutPanel);
+    aboutPanel->placeIn (getWidth(), getHeight());
+    aboutPanel->setAlwaysOnTop (false);
+    aboutPanel->setAlwaysOnTop (true);
+
+    setKeyContext (keyContextAbout);
+    aboutPanel->addChangeListener (this);
+    aboutPanel->enterModalState (false); // shows it
+    if (aboutPanel->isShowing())         // the splash comes before the window is on the screen
+        aboutPanel->grabKeyboardFocus();
+}
 
 void MainComp::hide_About()
 {
+    if (! aboutPanelShown)
+        return;
+
+    setKeyContext (keyContextMain);
     aboutPanelShown = false;
 
     if (aboutPanel == nullptr)
@@ -22,9 +78,109 @@ void MainComp::hide_About()
     retire (std::move (aboutPanel));
 }
 
-void MainComp::show_Banks() {}
-void MainComp::hide_Banks() {}
-void MainComp::show_Search (int) {}
+//==============================================================================
+void MainComp::show_Banks()
+{
+    auto& eng = engine();
+    if (transferBusy (eng) || bankBrowser == nullptr)
+        return;
+
+    hide_About();
+    if (midiSetupShown)
+        hide_MIDI();
+    if (writeWindowShown)
+        hide_Write();
+
+    if (bankBrowserShown)
+    {
+        hide_Banks();
+        return;
+    }
+
+    bankBrowserShown = true;
+    savedHeight = 0;
+    if (getHeight() < bankBrowserMinHeight)
+    {
+        savedHeight = getHeight();
+        setSize (getWidth(), bankBrowserMinHeight);
+        sendChangeMessage();
+    }
+
+    int bank, program;
+    bool loadedData;
+    {
+        const juce::ScopedLock sl (eng.engineLock);
+        bank = eng.currentBank;
+        program = eng.currentProgram;
+        loadedData = eng.useLoadedData;
+    }
+
+    auto& b = *bankBrowser;
+    b.useLoadedDataSwitch->on = loadedData;
+    b.useLoadedDataSwitch->repaint();
+
+    layOutBankBrowser(); // the grid's height decides its first visible row
+    auto& grid = *b.grid;
+    grid.Populate (0, bank);
+    if (program >= 0)
+    {
+        grid.selectedRow = program;
+        const int visible = grid.rowHeight > 0 ? grid.getHeight() / grid.rowHeight : 0;
+        const int first = juce::jmax (0, juce::jmin (program, juce::jmin (grid.rowCount - 1, grid.rowCount - visible)));
+        grid.firstRow = first;
+        grid.scrollValue = first;
+        grid.lastRequestedScroll = first;
+    }
+
+    b.setVisible (true);
+    setKeyContext (keyContextBanks);
+    ResizePanels();
+}
+
+void MainComp::hide_Banks()
+{
+    if (! bankBrowserShown || bankBrowser == nullptr)
+        return;
+
+    setKeyContext (keyContextMain);
+    if (savedHeight > 0)
+    {
+        setSize (getWidth(), savedHeight);
+        sendChangeMessage();
+    }
+    savedHeight = 0;
+    bankBrowserShown = false;
+
+    bankBrowser->setBounds (-20, 24, 10, 10);
+    bankBrowser->setVisible (false);
+
+    if (frontPanel != nullptr)
+        CornerActH (322, frontPanel->getBottom());
+}
+
+//==============================================================================
+void MainComp::show_Search (int)
+{
+    if (searchShown || transferBusy (engine()))
+        return;
+
+    hide_About();
+    if (midiSetupShown)
+        hide_MIDI();
+    if (writeWindowShown)
+        hide_Write();
+    if (bankBrowserShown)
+        hide_Banks();
+
+    searchShown = true;
+    searchPanel = std::make_unique<ContainerClass> (*processor);
+    addAndMakeVisible (*searchPanel);
+    searchPanel->setBounds (getLocalBounds());
+    searchPanel->setAlwaysOnTop (true);
+    searchPanel->addChangeListener (this);
+    if (isShowing())
+        searchPanel->grabKeyboardFocus();
+}
 
 void MainComp::hide_Search()
 {
@@ -40,4 +196,20 @@ void MainComp::hide_Search()
     retire (std::move (searchPanel));
 }
 
-void MainComp::Action_Piano() {}
+//==============================================================================
+void MainComp::Action_Piano()
+{
+    if (keyboardPanel == nullptr || frontPanel == nullptr)
+        return;
+
+    juce::Component& reference = bankBrowserShown && bankBrowser != nullptr ? static_cast<juce::Component&> (*bankBrowser)
+                                                                              : static_cast<juce::Component&> (*frontPanel);
+    const int bottom = reference.getBottom();
+    auto& keys = *keyboardPanel;
+
+    if ((float) keys.getY() > (float) bottom - keyboardSnapDistance * keys.getScale())
+        keys.setBounds (0, bottom, keys.getWidth(), keys.getHeight());
+
+    keys.setAlwaysOnTop (false);
+    keys.setAlwaysOnTop (true);
+}

@@ -30,9 +30,17 @@ VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
 
     constrainer.setSizeLimits (MainComp::minWidth, MainComp::minHeight, MainComp::maxWidth, MainComp::maxHeight);
 
-    // The main component has taken its first size from the settings already.
-    mainComp->editorHeight = mainComp->getHeight();
-    setBounds (getX(), getY(), mainComp->getWidth(), mainComp->getHeight());
+    // The stored size when both sides are usable, unchanged; otherwise sides that fit the display.
+    const int w = engine.getSettingsInt (MainComp::settingsEditorWidth);
+    const int h = engine.getSettingsInt (MainComp::settingsEditorHeight);
+    int width = w, height = h;
+    if (w < 100 || h < 100)
+    {
+        width = MainComp::defaultWidth (w, engine.monitorArea.getWidth());
+        height = MainComp::defaultHeight (h, engine.monitorArea.getHeight());
+    }
+    mainComp->editorHeight = height;
+    setBounds (getX(), getY(), width, height);
 
     if (auto* panel = mainComp->getFrontPanel())
         mainComp->CornerActH (321, panel->getBottom());

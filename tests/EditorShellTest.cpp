@@ -18,37 +18,27 @@
 namespace
 {
 //==============================================================================
-struct FirstSizeCase
+TEST (EditorShell, SidesThatFitTheDisplay)
 {
-    int storedWidth, storedHeight, monitorWidth, monitorHeight;
-    int width, height;
-};
-
-class FirstSize : public ::testing::TestWithParam<FirstSizeCase>
-{
-};
-
-TEST_P (FirstSize, FromStoredSizeAndMonitor)
-{
-    const auto& c = GetParam();
-    const auto size = MainComp::chooseFirstSize (c.storedWidth, c.storedHeight, c.monitorWidth, c.monitorHeight);
-    EXPECT_EQ (size.getWidth(), c.width);
-    EXPECT_EQ (size.getHeight(), c.height);
+    struct Case { int stored, monitor, width, height; };
+    const Case cases[] = {
+        { 0, 1920, 1000, 712 },    // nothing stored
+        { 0, 3000, 2760, 712 },
+        { 0, 700, 1000, 700 },
+        { 455, 1920, 455, 455 },   // the lowest usable width
+        { 454, 1920, 1000, 454 },  // one below
+        { 299, 1920, 1000, 299 },  // the lowest usable height
+        { 298, 1920, 1000, 712 },
+        { 1800, 1800, 1000, 712 }, // not below the display's side
+        { 600, 0, 1000, 700 },     // no display known
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.stored) + " on " + juce::String (c.monitor));
+        EXPECT_EQ (MainComp::defaultWidth (c.stored, c.monitor), c.width);
+        EXPECT_EQ (MainComp::defaultHeight (c.stored, c.monitor), c.height);
+    }
 }
-
-INSTANTIATE_TEST_SUITE_P (Table, FirstSize, ::testing::Values (
-    FirstSizeCase { 0, 0, 1920, 1080, 1000, 712 },      // first opening
-    FirstSizeCase { 0, 0, 3000, 700, 2760, 700 },       // wide, low monitor
-    FirstSizeCase { 1200, 600, 1920, 1080, 1200, 600 }, // stored size taken
-    FirstSizeCase { 50, 600, 1920, 1080, 1000, 600 },
-    FirstSizeCase { 1200, 50, 1920, 1080, 1200, 712 },
-    FirstSizeCase { 454, 50, 1920, 1080, 1000, 712 },   // 454 is below 455
-    FirstSizeCase { 455, 50, 1920, 1080, 455, 712 },
-    FirstSizeCase { 0, 0, 0, 0, 1000, 700 },            // no monitor known
-    // Stored sizes outside what the corner allows, or larger than the monitor, are clamped.
-    FirstSizeCase { 300, 200, 1920, 1080, 454, 298 },
-    FirstSizeCase { 3000, 900, 3840, 2160, 2760, 712 },
-    FirstSizeCase { 1800, 700, 1280, 600, 1280, 600 }));
 
 //==============================================================================
 // A processor on a virtual MIDI backend, with the host path deciding the self-resize flag.
@@ -88,8 +78,8 @@ TEST (EditorShell, FirstOpeningTakesTheChosenSizeAndLocksTheHeight)
     auto& engine = rig.engine();
 
     EXPECT_TRUE (engine.editorBuilt);
-    const auto expected = MainComp::chooseFirstSize (0, 0, engine.monitorArea.getWidth(),
-                                                                       engine.monitorArea.getHeight());
+    const juce::Rectangle<int> expected (MainComp::defaultWidth (0, engine.monitorArea.getWidth()),
+                                         MainComp::defaultHeight (0, engine.monitorArea.getHeight()));
     EXPECT_EQ (shell.getWidth(), expected.getWidth());
     EXPECT_EQ (shell.getHeight(), expected.getHeight());
 
@@ -131,6 +121,34 @@ TEST (EditorShell, StoredSizeIsTakenAndTheCornerOnlyChangesTheWidth)
 
     shell.setSize (800, 600);
     EXPECT_EQ (main->getBounds(), juce::Rectangle<int> (0, 0, 800, 600));
+}
+
+TEST (EditorShell, FirstSizeFromTheStoredSize)
+{
+    struct Case { int w, h; bool widthStored, heightStored; };
+    const Case cases[] = {
+        { 300, 200, true, true },    // both usable: taken unchanged, even below the corner's limits
+        { 50, 600, false, true },
+        { 1200, 50, true, false },
+        { 454, 50, false, false },   // 454 is below 455
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.w) + "x" + juce::String (c.h));
+        ShellRig rig;
+        rig.engine().setSettingsInt (20, c.w);
+        rig.engine().setSettingsInt (24, c.h);
+        auto& shell = rig.open();
+        const auto monitor = rig.engine().monitorArea;
+        const bool bothStored = c.w >= 100 && c.h >= 100;
+        EXPECT_EQ (shell.getWidth(), bothStored ? c.w : MainComp::defaultWidth (c.w, monitor.getWidth()));
+        EXPECT_EQ (shell.getHeight(), bothStored ? c.h : MainComp::defaultHeight (c.h, monitor.getHeight()));
+        EXPECT_EQ (shell.getMainComp()->editorHeight, shell.getHeight());
+        if (c.widthStored && ! bothStored)
+            EXPECT_EQ (shell.getWidth(), c.w);
+        if (c.heightStored && ! bothStored)
+            EXPECT_EQ (shell.getHeight(), c.h);
+    }
 }
 
 TEST (EditorShell, FollowsTheMainComponentButNotTheProcessor)
@@ -192,7 +210,7 @@ TEST (EditorShell, RescaleAnnouncesTheSizeOnlyInHostsThatNeedIt)
         main->CornerActH (321, 38 + 300);
         vemora::test::pumpMessages (50);
 
-        const int expectedMainHeight = (int) (502.0f * (300.0f / 502.0f)) + 38 + 20;
+        const int expectedMainHeight = 300 + 38 + 20;
         EXPECT_EQ (main->getHeight(), expectedMainHeight);
         if (announces)
         {
@@ -209,7 +227,7 @@ TEST (EditorShell, RescaleAnnouncesTheSizeOnlyInHostsThatNeedIt)
 TEST (EditorShell, CornerActHScaleRule)
 {
     struct Case { int height; int panel; };
-    const Case cases[] = { { 579, 502 }, { 700, 502 }, { 540, 502 }, { 300, 262 }, { 100, 220 } };
+    const Case cases[] = { { 579, 502 }, { 700, 502 }, { 540, 502 }, { 300, 262 }, { 100, 220 }, { 400, 362 } };
 
     ShellRig rig ("/usr/bin/Live");
     auto& shell = rig.open();
@@ -220,7 +238,7 @@ TEST (EditorShell, CornerActHScaleRule)
         SCOPED_TRACE (c.height);
         main->CornerActH (321, c.height);
         const float scale = juce::jmin (1.0f, (float) c.panel / 502.0f);
-        EXPECT_EQ (main->getHeight(), (int) (502.0f * scale) + 38 + 20);
+        EXPECT_EQ (main->getHeight(), c.panel + 38 + 20);
         EXPECT_FLOAT_EQ (main->getFrontPanel()->getScale(), scale);
     }
 }

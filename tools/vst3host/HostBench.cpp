@@ -80,6 +80,9 @@ void openEditor (benchmark::State& state, juce::String bundle)
         const auto t0 = juce::Time::getMillisecondCounterHiRes();
         std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
         auto window = editor != nullptr ? std::make_unique<hostsupport::EditorWindow> (*editor) : nullptr;
+        // Open means the whole editor drawn once: front panel, keyboard and splash.
+        if (editor != nullptr)
+            benchmark::DoNotOptimize (editor->createComponentSnapshot (editor->getLocalBounds()));
         total += juce::Time::getMillisecondCounterHiRes() - t0;
         state.PauseTiming();
         hostsupport::pump (20);
@@ -164,7 +167,7 @@ int main (int argc, char** argv)
         std::cout << juce::File::getCurrentWorkingDirectory().getChildFile (b).getFileNameWithoutExtension() << ": instantiation " << juce::String (t.instantiateMs(), 2)
                   << " ms (" << juce::String (ref.instantiateMs() > 0 ? t.instantiateMs() / ref.instantiateMs() : 0.0, 2)
                   << "x the reference, target 2x), editor open " << juce::String (t.editorMs(), 2)
-                  << " ms (target 250 ms)" << std::endl;
+                  << " ms (the reference " << juce::String (ref.editorMs(), 2) << " ms, target 250 ms)" << std::endl;
     }
     return 0;
 }

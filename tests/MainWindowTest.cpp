@@ -1,0 +1,450 @@
+#include "main/MainComp.h"
+#include "main/AboutPanel.h"
+#include "main/BankComp.h"
+#include "main/EditorPanel.h"
+#include "engine/CategoryNames.h"
+#include "engine/GuiEvent.h"
+#include "kit/HdsBut.h"
+#include "kit/HdsGrid.h"
+#include "kit/KeyBrd.h"
+#include "kit/SwitchLED.h"
+#include "plugin/PluginEditor.h"
+#include "tests/support/GuiRig.h"
+#include "tests/support/PluginRig.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemora::test;
+
+namespace
+{
+const PluginRig::Bytes globalsRequest { 0xF0, 0x01, 0x35, 0x0E, 0xF7 };
+
+// The whole plug-in with its editor, the synthesizer's output port open.
+struct WindowRig : PluginRig
+{
+    WindowRig()
+    {
+        openOutput (0);
+        clearSent();
+    }
+
+    ~WindowRig() { editor.reset(); }
+
+    MainComp& open()
+    {
+        editor.reset (dynamic_cast<VemoraAudioProcessorEditor*> (processor->createEditor()));
+        return *editor->getMainComp();
+    }
+
+    void close() { editor.reset(); }
+
+    bool queueHolds (juce::uint32 word)
+    {
+        const juce::ScopedLock sl (engine().engineLock);
+        return engine().guiEventQueue.contains (word);
+    }
+
+    std::unique_ptr<VemoraAudioProcessorEditor> editor;
+};
+
+// The main window alone, built as the shell builds it but without the shell.
+struct BareWindow
+{
+    explicit BareWindow (PluginRig& rig) : main (*rig.processor) { main.Constuct(); }
+    MainComp main;
+};
+
+struct Counter : juce::ChangeListener
+{
+    void changeListenerCallback (juce::ChangeBroadcaster*) override { ++calls; }
+    int calls = 0;
+};
+} // namespace
+
+//==============================================================================
+TEST (MainWindow, ConstructionRegistersOnceAndPollsTheSynthesizer)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+
+    // The poll's off-line word waits for the first update.
+    EXPECT_TRUE (rig.queueHolds (GuiEvent::offLine));
+    {
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        ASSERT_EQ (rig.engine().stateListeners.size(), 1);
+        EXPECT_EQ (rig.engine().stateListeners.getFirst(), static_cast<stateListener*> (&main));
+    }
+    rig.engine().addStateListener (&main);
+    {
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        EXPECT_EQ (rig.engine().stateListeners.size(), 1) << "a second add leaves one entry";
+    }
+
+    const auto sent = rig.sent();
+    EXPECT_EQ (std::count (sent.begin(), sent.end(), globalsRequest), 1);
+
+    // The children exist and the front panel sits at the top with the app bar inside it.
+    ASSERT_NE (main.bankBrowser, nullptr);
+    EXPECT_FALSE (main.bankBrowser->isVisible());
+    ASSERT_NE (main.frontPanel, nullptr);
+    EXPECT_EQ (main.frontPanel->getPosition(), juce::Point<int> (0, 0));
+    EXPECT_EQ (main.frontPanel->appBar->getY(), 0);
+    ASSERT_NE (main.keyboardPanel, nullptr);
+    EXPECT_TRUE (main.keyboardPanel->isAlwaysOnTop());
+    EXPECT_EQ (main.keyboardPanel->getY(), main.frontPanel->getBottom());
+}
+
+TEST (MainWindow, SkinImagesAreTheSameInASecondEditor)
+{
+    WindowRig rig;
+    rig.open();
+    const auto& images = rig.engine().skinImages.images;
+
+    struct Slot { int slot, width, height; };
+    const Slot slots[] = { { 1, 8000, 94 }, { 2, 4400, 52 }, { 3, 200, 18 }, { 4, 21, 19 }, { 5, 21, 19 },
+                           { 6, 24, 24 }, { 7, 80, 80 }, { 8, 80, 80 }, { 9, 80, 80 }, { 10, 202, 76 } };
+    juce::Image first[HdsResor::numSlots];
+    for (const auto& s : slots)
+    {
+        EXPECT_EQ (images[s.slot].getBounds(), juce::Rectangle<int> (s.width, s.height)) << "slot " << s.slot;
+        first[s.slot] = images[s.slot];
+    }
+
+    rig.close();
+    rig.open();
+    for (const auto& s : slots)
+        EXPECT_EQ (images[s.slot], first[s.slot]) << "slot " << s.slot << " decoded again";
+}
+
+TEST (MainWindow, ConstructionClearsTheTransferFlags)
+{
+    struct Case { bool running, receive, transmit; bool receiveAfter; };
+    const Case cases[] = {
+        { true, false, true, false },  // a transmit left by a closed editor
+        { false, true, false, false }, // a receive flag without a running transfer
+        { true, true, false, true },   // a receive still waiting for a dump keeps its flag
+    };
+    for (const auto& c : cases)
+    {
+        WindowRig rig;
+        rig.engine().transferRunning = c.running;
+        rig.engine().bankReceiveOn = c.receive;
+        rig.engine().transmitRunning = c.transmit;
+        rig.open();
+        EXPECT_FALSE (rig.engine().transferRunning);
+        EXPECT_FALSE (rig.engine().transmitRunning);
+        EXPECT_EQ (rig.engine().bankReceiveOn, c.receiveAfter);
+    }
+}
+
+TEST (MainWindow, FrontPanelHeightFromTheStoredHeight)
+{
+    struct Case { int stored, height; };
+    for (const auto& c : { Case { 0, 540 }, Case { 23, 540 }, Case { 24, 24 }, Case { 300, 300 } })
+    {
+        PluginRig rig;
+        rig.engine().setSettingsInt (MainComp::settingsPanelHeight, c.stored);
+        BareWindow window (rig);
+        EXPECT_EQ (window.main.frontPanel->getHeight(), c.height) << "stored " << c.stored;
+    }
+}
+
+TEST (MainWindow, NothingIsStoredWhileTheFirstEditorIsBuilt)
+{
+    PluginRig rig;
+    BareWindow window (rig);
+    auto& engine = rig.engine();
+    for (int offset : { 20, 24, 48, 56 })
+        EXPECT_EQ (engine.getSettingsInt (offset), 0) << offset;
+
+    engine.editorBuilt = true;
+    window.main.setSize (1100, 640);
+    EXPECT_EQ (engine.getSettingsInt (20), 1100);
+    EXPECT_EQ (engine.getSettingsInt (24), 640);
+    EXPECT_EQ (engine.getSettingsInt (48), window.main.keyboardPanel->getY());
+    EXPECT_EQ (engine.getSettingsInt (56), window.main.keyboardPanel->getHeight());
+}
+
+TEST (MainWindow, ClosingLeavesLaterWordsInTheEngine)
+{
+    WindowRig rig;
+    rig.open();
+    rig.close();
+    {
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        EXPECT_TRUE (rig.engine().stateListeners.isEmpty());
+    }
+    rig.engine().Update_GUI (GuiEvent::showProgram);
+    pumpMessages (20);
+    EXPECT_TRUE (rig.queueHolds (GuiEvent::showProgram));
+}
+
+// Run under ASan: a window closed while its deferred actions are pending must not be called back.
+TEST (MainWindow, ClosingWithPendingTimersIsQuiet)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    ASSERT_NE (main.aboutPanel, nullptr); // its close timer runs
+    main.Create_Timer (303);
+    rig.close();
+    pumpMessages (1200);
+    SUCCEED();
+}
+
+//==============================================================================
+TEST (MainWindowSize, CornerHeightTable)
+{
+    struct Case { int h, panel, percent; };
+    const Case cases[] = { { 100, 258, 43 }, { 300, 300, 52 }, { 400, 400, 72 }, { 540, 540, 100 },
+                           { 578, 540, 100 }, { 579, 540, 100 }, { 1000, 540, 100 } };
+    WindowRig rig;
+    auto& main = rig.open();
+    ASSERT_FALSE (rig.engine().keyboardShown);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.h);
+        main.CornerActH (321, c.h);
+        EXPECT_EQ (main.frontPanel->getHeight(), c.panel);
+        EXPECT_EQ (main.getHeight(), c.panel + MainComp::hiddenKeyboardHeight);
+        EXPECT_EQ (main.frontPanel->resizeCorner.zoomPercent, c.percent);
+        EXPECT_EQ (main.keyboardPanel->getY(), c.panel);
+    }
+}
+
+TEST (MainWindowSize, ShownKeyboardAddsItsHeight)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    rig.engine().keyboardShown = true;
+    ASSERT_EQ (main.keyboardPanel->getHeight(), 172);
+    main.CornerActH (321, 540);
+    EXPECT_EQ (main.getHeight(), 712);
+}
+
+TEST (MainWindowSize, BankBrowserLayout)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.setSize (1200, 500);
+    main.show_Banks();
+    ASSERT_TRUE (main.bankBrowserShown);
+    EXPECT_EQ (main.getHeight(), 500) << "not grown";
+
+    auto& b = *main.bankBrowser;
+    EXPECT_TRUE (b.isVisible());
+    EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (0, 24, 1200, 456));
+    EXPECT_EQ (b.grid->getBounds(), juce::Rectangle<int> (202, 50, 350, 368));
+    EXPECT_EQ (b.okButton->getPosition(), juce::Point<int> (916, 408));
+    EXPECT_EQ (b.bankButtons[0]->getPosition(), juce::Point<int> (12, 50));
+    EXPECT_EQ (b.bankButtons[15]->getPosition(), juce::Point<int> (12, 470));
+    EXPECT_EQ (b.bankButtons[16]->getPosition(), juce::Point<int> (102, 50));
+    EXPECT_EQ (b.fileButton->getPosition(), juce::Point<int> (202, 20));
+    EXPECT_EQ (b.midiButton->getPosition(), juce::Point<int> (280, 20));
+    EXPECT_EQ (b.presetsButton->getPosition(), juce::Point<int> (358, 20));
+    EXPECT_EQ (b.useLoadedDataSwitch->getPosition(), juce::Point<int> (446, 26));
+    EXPECT_FALSE (b.useLoadedDataSwitch->isVisible());
+    EXPECT_EQ (b.categoryButtons[0]->getPosition(), juce::Point<int> (582, 50));
+    EXPECT_EQ (b.categoryButtons[25]->getPosition(), juce::Point<int> (660, 218));
+    EXPECT_EQ (main.keyboardPanel->getBounds(), juce::Rectangle<int> (0, 480, 1200, 172));
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 103);
+
+    main.show_Banks(); // toggles
+    EXPECT_FALSE (main.bankBrowserShown);
+    EXPECT_FALSE (b.isVisible());
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 0);
+}
+
+TEST (MainWindowSize, BankBrowserGrowsALowWindowAndRestoresIt)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.CornerActH (321, 400);
+    ASSERT_EQ (main.getHeight(), 420);
+
+    main.show_Banks();
+    EXPECT_EQ (main.getHeight(), 500);
+    EXPECT_EQ (main.savedHeight, 420);
+    main.hide_Banks();
+    EXPECT_EQ (main.getHeight(), 420);
+    EXPECT_EQ (main.savedHeight, 0);
+
+    rig.engine().transferRunning = true;
+    main.show_Banks();
+    EXPECT_FALSE (main.bankBrowserShown) << "nothing opens while a transfer runs";
+}
+
+TEST (MainWindowSize, KeyboardSnapsUnderThePanel)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    auto& keys = *main.keyboardPanel;
+    const int bottom = main.frontPanel->getBottom();
+    const int limit = bottom - (int) (140.0f * keys.getScale());
+
+    struct Case { int top, after; };
+    for (const auto& c : { Case { limit, limit }, Case { limit + 1, bottom }, Case { bottom + 50, bottom }, Case { 10, 10 } })
+    {
+        keys.setTopLeftPosition (0, c.top);
+        main.Action_Piano();
+        EXPECT_EQ (keys.getY(), c.after) << "released at " << c.top;
+    }
+}
+
+//==============================================================================
+TEST (BankBrowser, ChildrenAsBuilt)
+{
+    PluginRig rig;
+    BankComp b (*rig.processor);
+
+    ASSERT_EQ (b.bankButtons.size(), 32);
+    for (int i = 0; i < 32; ++i)
+    {
+        EXPECT_EQ (b.bankButtons[i]->caption, MidiCntrState::BankName (i, true, true));
+        EXPECT_EQ (b.bankButtons[i]->id, 0);
+        EXPECT_EQ (b.bankButtons[i]->getBounds(), juce::Rectangle<int> (0, 0, 80, 18));
+    }
+    EXPECT_EQ (b.bankButtons[0]->caption, "USER 1");
+    EXPECT_EQ (b.bankButtons[31]->caption, "FACTORY G");
+
+    struct Named { HdsBut* button; const char* caption; int id; };
+    for (const auto& n : { Named { b.fileButton.get(), "FILE", 6 }, Named { b.midiButton.get(), "MIDI", 6 },
+                           Named { b.presetsButton.get(), "PRESETS", 6 }, Named { b.okButton.get(), "OK", 0 } })
+    {
+        EXPECT_EQ (n.button->caption, n.caption);
+        EXPECT_EQ (n.button->id, n.id);
+        EXPECT_EQ (n.button->getBounds(), juce::Rectangle<int> (0, 0, 70, 18));
+        EXPECT_TRUE (n.button->isVisible());
+    }
+
+    ASSERT_EQ (b.categoryButtons.size(), 26);
+    EXPECT_EQ (b.categoryButtons[0]->caption, "-----");
+    for (int k = 1; k < 26; ++k)
+        EXPECT_EQ (b.categoryButtons[k]->caption, CategoryNames::Name (k));
+    EXPECT_EQ (b.categoryButtons[25]->caption, "Arpeggiator");
+
+    auto& sw = *b.useLoadedDataSwitch;
+    EXPECT_EQ (sw.caption, "Use Loaded Data");
+    EXPECT_FALSE (sw.on);
+    EXPECT_FALSE (sw.isVisible());
+    EXPECT_EQ (sw.textColour, 0xFFFEFEFEu);
+
+    auto& g = *b.grid;
+    EXPECT_EQ (g.columnWidths, juce::Array<int> ({ 50, 140, 100, 0 }));
+    EXPECT_EQ (g.columnCount, 2);
+    EXPECT_EQ (g.rowHeight, 46);
+    EXPECT_EQ (g.fontSize, 14);
+    EXPECT_EQ (g.stripWidth, 32);
+    EXPECT_EQ (g.rowFill, 0u);
+    EXPECT_EQ (g.selectedRowFill, 0x22038FBEu);
+    EXPECT_EQ (g.selectedCategoryColour, 0xFF76D8F8u);
+    EXPECT_EQ (g.mode, 0);
+    EXPECT_EQ (g.modeArgument, 0);
+    EXPECT_EQ (g.rowCount, 16);
+}
+
+TEST (BankBrowser, ButtonsReportTheirActionCodes)
+{
+    PluginRig rig;
+    BankComp b (*rig.processor);
+    Counter counter;
+    b.addChangeListener (&counter);
+
+    struct Case { HdsBut* button; int code; };
+    for (const auto& c : { Case { b.bankButtons[5], 200 }, Case { b.fileButton.get(), 890 },
+                           Case { b.midiButton.get(), 891 }, Case { b.presetsButton.get(), 201 } })
+    {
+        const int before = counter.calls;
+        b.actionCode = 0;
+        c.button->mouseDown (mouseEvent (*c.button, { 5, 5 }));
+        c.button->mouseUp (mouseEvent (*c.button, { 5, 5 }));
+        b.dispatchPendingMessages();
+        EXPECT_EQ (b.actionCode, c.code) << c.button->caption;
+        EXPECT_EQ (counter.calls, before + 1);
+    }
+    EXPECT_EQ (b.grid->mode, 0);
+    EXPECT_EQ (b.grid->modeArgument, 5) << "the bank button set its grid";
+
+    // A category fills the grid itself and tells nobody.
+    const int before = counter.calls;
+    b.Action_HdsButton (b.categoryButtons[3], 0);
+    b.dispatchPendingMessages();
+    EXPECT_EQ (b.grid->mode, 1);
+    EXPECT_EQ (b.grid->modeArgument, 3);
+    EXPECT_EQ (counter.calls, before);
+
+    // OK is the main window's.
+    b.actionCode = 0;
+    b.Action_HdsButton (b.okButton.get(), 0);
+    b.dispatchPendingMessages();
+    EXPECT_EQ (b.actionCode, 0);
+
+    b.useLoadedDataSwitch->sendChangeMessage();
+    b.useLoadedDataSwitch->dispatchPendingMessages();
+    b.dispatchPendingMessages();
+    EXPECT_EQ (b.actionCode, 206);
+    b.removeChangeListener (&counter);
+}
+
+//==============================================================================
+TEST (MainWindowAbout, SplashForTheFirstEditorOnly)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    ASSERT_NE (main.aboutPanel, nullptr);
+    EXPECT_TRUE (main.aboutPanelShown);
+    EXPECT_TRUE (main.aboutPanel->isCurrentlyModal());
+    EXPECT_TRUE (main.aboutPanel->timerRunning);
+    EXPECT_EQ (main.aboutPanel->getBounds(), main.getLocalBounds());
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 108);
+
+    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 5000));
+    EXPECT_FALSE (main.aboutPanelShown);
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 0);
+
+    rig.close();
+    auto& again = rig.open();
+    EXPECT_EQ (again.aboutPanel, nullptr);
+    EXPECT_FALSE (again.aboutPanelShown);
+}
+
+TEST (MainWindowAbout, AClickClosesIt)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.hide_About();
+
+    main.show_About (0);
+    ASSERT_NE (main.aboutPanel, nullptr);
+    EXPECT_FALSE (main.aboutPanel->timerRunning) << "no time, open until closed";
+    clickAt (*main.aboutPanel, { 10, 10 });
+    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 5000));
+
+    main.show_About (0);
+    main.show_About (0);
+    EXPECT_FALSE (main.aboutPanelShown) << "a second call closes it";
+}
+
+TEST (MainWindowAbout, NothingWhileATransferRuns)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.hide_About();
+    rig.engine().transferRunning = true;
+    main.show_About (0);
+    EXPECT_FALSE (main.aboutPanelShown);
+    EXPECT_EQ (main.aboutPanel, nullptr);
+}
+
+TEST (MainWindowAbout, ContentOriginInASmallWindow)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    ASSERT_NE (main.aboutPanel, nullptr);
+    main.setSize (500, 300);
+    EXPECT_EQ (main.aboutPanel->getBounds(), juce::Rectangle<int> (0, 0, 500, 300));
+    EXPECT_EQ (main.aboutPanel->originX, -50);
+    EXPECT_EQ (main.aboutPanel->originY, 0);
+}
