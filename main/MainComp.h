@@ -274,7 +274,6 @@ private:
     // MainComp_config.cpp
     void choosePort (bool isInput, int value);
     void openMidiSetup();
-    void setKeyContext (int context); // of the main window's key catcher
     void saveSettings();
     void retire (std::unique_ptr<juce::Component> panel);
 

@@ -197,12 +197,6 @@ void MainComp::hide_MIDI()
     retire (std::move (midiSetup));
 }
 
-void MainComp::setKeyContext (int context)
-{
-    if (keyboardPanel != nullptr && keyboardPanel->keyCatcher != nullptr)
-        keyboardPanel->keyCatcher->keyContext = context;
-}
-
 //==============================================================================
 void MainComp::copyLatencySettings (int preset, const juce::Array<int>& delays)
 {

@@ -218,8 +218,7 @@ void MainComp::endTransfer()
         progressOverlay.reset();
     }
 
-    if (keyboardPanel != nullptr && keyboardPanel->keyCatcher != nullptr)
-        keyboardPanel->keyCatcher->keyContext = 0;
+    setKeyContext (0);
 
     if (eng.transmitRunning)
     {

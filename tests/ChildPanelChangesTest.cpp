@@ -13,6 +13,7 @@
 #include "tests/support/PluginRig.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -26,6 +27,8 @@ struct PanelsRig : PluginRig
 {
     PanelsRig()
     {
+        // Built as a later editor: no splash over the panels under test.
+        engine().aboutShown = true;
         main = std::make_unique<MainComp> (*processor);
         main->setSize (1000, 700);
         main->Constuct();
@@ -60,6 +63,7 @@ struct PanelsRig : PluginRig
         pumpUntil ([done] { return *done; });
     }
 
+    IgnoreXErrors xErrors; // the library window is a desktop window
     ScriptedUi ui;
     juce::ChangeBroadcaster stranger;
     std::unique_ptr<MainComp> main;
@@ -200,7 +204,7 @@ TEST (ChildPanelChanges, AboutPanelClosesOnItsOwnMessage)
 }
 
 // Rows whose effects are made by operations of other units; they hold once those are built.
-TEST (ChildPanelChanges, DISABLED_RowsActedOnByOtherUnits)
+TEST (ChildPanelChanges, RowsActedOnByOtherUnits)
 {
     {
         PanelsRig rig;

@@ -15,6 +15,7 @@
 #include "plugin/PluginEditor.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,7 @@ TEST (MainWindowDispatch, IgnoredWordsChangeNothing)
 
 TEST (MainWindowDispatch, LibraryHighlight)
 {
+    IgnoreXErrors xErrors; // the library window is a desktop window
     DispatchRig rig;
     auto& main = rig.main();
     rig.push ({ GuiEvent::presetSelected }); // no library window: nothing

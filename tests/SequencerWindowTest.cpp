@@ -1,9 +1,3 @@
-// gtest comes before the X headers, whose macros (None, Bool, ...) it would trip over.
-#include <gtest/gtest.h>
-
-// Desktop windows here talk to the X server through JUCE's own Xlib bindings.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-
 #include "main/MainComp.h"
 
 #include "engine/MidiCntrState.h"
@@ -16,25 +10,14 @@
 #include "tests/support/GuiRig.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
+
+#include <gtest/gtest.h>
 
 using namespace vemora::test;
 
 namespace
 {
-// JUCE installs no X error handler inside a plug-in, and a bare Xvfb lacks the window manager's
-// atoms that always-on-top, minimising and full screen ask for: Xlib's default handler would
-// end the process on the first such request.
-struct IgnoreXErrors
-{
-    IgnoreXErrors()
-    {
-        juce::Desktop::getInstance().getDisplays(); // opens the display first, which sets its own handlers
-        previous = juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
-    }
-    ~IgnoreXErrors() { juce::X11Symbols::getInstance()->xSetErrorHandler (previous); }
-    XErrorHandler previous = nullptr;
-};
-
 struct WindowRig : PluginRig
 {
     WindowRig() { main = std::make_unique<MainComp> (*processor); }

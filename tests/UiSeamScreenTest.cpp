@@ -1,20 +1,16 @@
-// gtest comes before the X headers, whose macros (None, Bool, ...) it would trip over.
-#include <gtest/gtest.h>
-
-// This file talks to the X server through JUCE's own Xlib bindings.
-#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-
 #include "engine/ParDes.h"
 #include "engine/paramClass.h"
 #include "engine/UiSeam.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <optional>
 
 namespace
 {
-// JUCE installs no X error handler inside a plug-in, so a display without a window manager
-// (a bare Xvfb lacks atoms JUCE asks for) would end the process on the first window.
 class RealScreen : public ::testing::Test
 {
 protected:
@@ -24,8 +20,7 @@ protected:
             GTEST_SKIP() << "needs a display";
 
         ASSERT_EQ (UiSeam::getResponder(), nullptr);
-        previousHandler = juce::X11Symbols::getInstance()->xSetErrorHandler ([] (::Display*, XErrorEvent*) { return 0; });
-        handlerInstalled = true;
+        xErrors = std::make_unique<vemora::test::IgnoreXErrors>();
 
         window.setBounds (100, 100, 200, 100);
         window.addToDesktop (0);
@@ -37,16 +32,13 @@ protected:
         juce::PopupMenu::dismissAllActiveMenus();
         vemora::test::pumpUntil ([] { return openMenus() == 0; });
         window.removeFromDesktop();
-
-        if (handlerInstalled)
-            juce::X11Symbols::getInstance()->xSetErrorHandler (previousHandler);
+        xErrors.reset();
     }
 
     static int openMenus() { return juce::ModalComponentManager::getInstance()->getNumModalComponents(); }
 
     juce::Component window;
-    XErrorHandler previousHandler = nullptr;
-    bool handlerInstalled = false;
+    std::unique_ptr<vemora::test::IgnoreXErrors> xErrors;
 };
 
 struct WatchedLook : juce::LookAndFeel_V2

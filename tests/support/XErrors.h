@@ -1,0 +1,20 @@
+#pragma once
+
+namespace vemora::test
+{
+// JUCE installs no X error handler inside a plug-in, and a bare Xvfb lacks the window manager's
+// atoms that always-on-top, minimising and full screen ask for: Xlib's default handler would end
+// the process on the first such request. While one of these lives, X errors are ignored.
+class IgnoreXErrors
+{
+public:
+    IgnoreXErrors();
+    ~IgnoreXErrors();
+
+    IgnoreXErrors (const IgnoreXErrors&) = delete;
+    IgnoreXErrors& operator= (const IgnoreXErrors&) = delete;
+
+private:
+    void* previous = nullptr;
+};
+} // namespace vemora::test
