@@ -2,6 +2,7 @@
 
 #include "engine/VemoraJuce.h"
 #include "engine/BuildVariant.h"
+#include "engine/MillisecondClock.h"
 
 #include <functional>
 #include <optional>
@@ -18,4 +19,5 @@ struct EngineOptions
     std::optional<juce::String> hostApplicationPath;   // unset: the running host's path
     MidiBackend* midiBackend = nullptr;                // not owned; null: the system's MIDI service
     std::function<bool (const juce::File&)> readFails; // tests: true makes that file's read fail like an I/O error
+    MillisecondClock clock = systemMillisecondClock(); // every time the engine reads; empty: the system counter
 };

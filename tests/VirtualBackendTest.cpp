@@ -47,7 +47,7 @@ protected:
     void SetUp() override
     {
         backend.setManualClock (1000.0);
-        port = backend.openOutput (device->getInfo().identifier);
+        port = backend.openOutput (device->getInfo().identifier, backend.getClock());
         ASSERT_NE (port, nullptr);
         port->startBackgroundThread();
     }
@@ -303,8 +303,8 @@ TEST (VirtualMidiBackendTest, OnlyListedDevicesOpen)
     EXPECT_EQ (backend.openInput ({}, &recorder), nullptr);
     EXPECT_EQ (backend.openInput ("out-1", &recorder), nullptr);
     EXPECT_EQ (backend.openInput ("in-1", nullptr), nullptr);
-    EXPECT_EQ (backend.openOutput ("in-1"), nullptr);
-    EXPECT_NE (backend.openOutput ("out-1"), nullptr);
+    EXPECT_EQ (backend.openOutput ("in-1", backend.getClock()), nullptr);
+    EXPECT_NE (backend.openOutput ("out-1", backend.getClock()), nullptr);
 
     backend.removeDevice (true, "in-1");
     EXPECT_EQ (backend.openInput ("in-1", &recorder), nullptr);
@@ -314,8 +314,8 @@ TEST (VirtualMidiBackendTest, ManualClockMovesOnlyWhenAdvanced)
 {
     VirtualMidiBackend backend;
     backend.setManualClock (500.0);
-    EXPECT_DOUBLE_EQ (backend.getMillisecondCounterHiRes(), 500.0);
+    EXPECT_DOUBLE_EQ (backend.now(), 500.0);
     backend.advanceClock (2.5);
-    EXPECT_DOUBLE_EQ (backend.getMillisecondCounterHiRes(), 502.5);
+    EXPECT_DOUBLE_EQ (backend.now(), 502.5);
 }
 } // namespace
