@@ -1,7 +1,6 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
 #include "tests/support/EngineTestSupport.h"
-#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +12,6 @@
 // so a read of any other clock shows.
 TEST (EngineClock, TimedSendsAndHostNotesReadTheOptionsClock)
 {
-    const vemora::test::ScopedTempHome home;
     VirtualMidiBackend backend;
     auto synth = backend.addOutputDevice ("Ride 5");
     backend.setManualClock (1000.0);
