@@ -10,8 +10,8 @@
 class MidiBackend;
 
 // What the engine takes from its surroundings. The defaults are the plug-in's: the settings
-// folder beside the application-data folder, the host application's real path and the
-// system's MIDI service. Tests set their own.
+// folder beside the application-data folder, the host application's real path, the system's
+// MIDI service and its high-resolution millisecond counter. Tests set their own.
 struct EngineOptions
 {
     BuildVariant variant = BuildVariant::Instrument;

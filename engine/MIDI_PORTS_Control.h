@@ -46,7 +46,6 @@ public:
     juce::StringArray getAvailableDeviceNames (bool isInput) const;
 
     MidiBackend& getBackend() const noexcept { return backend; }
-    double now() const { return clock(); }
 
     static constexpr int largeSysexChunk = 6000;
     static constexpr int smallSysexChunk = 256;

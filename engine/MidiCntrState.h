@@ -95,7 +95,7 @@ public:
     void setKeyboardPlay (bool on);                     // settings byte 220; off releases held key notes
     void releaseKeyboardNotes();
 
-    double now() const { return millisecondClock(); } // the engine's one clock, from its options
+    double now() const { return millisecondClock(); }   // the engine's one clock (ms), from its options
     std::function<bool (int keyCode)> isKeyDown;        // computer-keyboard release check; the real keyboard when empty
 
     // Bank names
