@@ -1,5 +1,6 @@
 #include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -68,8 +69,11 @@ TEST_F (VirtualOutputTest, TimedMessagesLeaveInDueOrderWithTheirDueTimes)
                                            { juce::MidiMessage::controllerEvent (1, 1, 4), 10 } }),
                                1005.0, 1000.0);
 
+    // The clock stands still: only the first is due. It counts as waiting until its send has
+    // returned, a moment after it was recorded.
     ASSERT_TRUE (device->waitForSent (1));
-    EXPECT_EQ (device->getNumPending(), 3); // the clock stands still: only the first is due
+    EXPECT_TRUE (vemora::test::waitUntil ([&] { return device->getNumPending() == 3; }));
+    EXPECT_EQ (device->getNumSent(), 1u);
 
     backend.advanceClock (15.0);
     ASSERT_TRUE (device->waitForSent (4));
