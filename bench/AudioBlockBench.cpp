@@ -50,12 +50,10 @@ public:
     }
 
     std::unique_ptr<InputPort> openInput (const juce::String&, juce::MidiInputCallback*) override { return {}; }
-    std::unique_ptr<OutputPort> openOutput (const juce::String& id) override
+    std::unique_ptr<OutputPort> openOutput (const juce::String& id, MillisecondClock) override
     {
         return id == "bench-out" ? std::make_unique<Output> (events) : nullptr;
     }
-
-    double getMillisecondCounterHiRes() override { return juce::Time::getMillisecondCounterHiRes(); }
 
     std::atomic<long> events { 0 };
 };

@@ -2,6 +2,7 @@
 
 #include "engine/VemoraJuce.h"
 #include "engine/BuildVariant.h"
+#include "engine/MillisecondClock.h"
 
 #include <functional>
 #include <optional>
@@ -9,8 +10,8 @@
 class MidiBackend;
 
 // What the engine takes from its surroundings. The defaults are the plug-in's: the settings
-// folder beside the application-data folder, the host application's real path and the
-// system's MIDI service. Tests set their own.
+// folder beside the application-data folder, the host application's real path, the system's
+// MIDI service and its high-resolution millisecond counter. Tests set their own.
 struct EngineOptions
 {
     BuildVariant variant = BuildVariant::Instrument;
@@ -18,4 +19,5 @@ struct EngineOptions
     std::optional<juce::String> hostApplicationPath;   // unset: the running host's path
     MidiBackend* midiBackend = nullptr;                // not owned; null: the system's MIDI service
     std::function<bool (const juce::File&)> readFails; // tests: true makes that file's read fail like an I/O error
+    MillisecondClock clock = systemMillisecondClock(); // every time the engine reads; empty: the system counter
 };

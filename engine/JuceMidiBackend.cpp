@@ -76,11 +76,11 @@ private:
 class JuceOutputPort final : public MidiBackend::OutputPort
 {
 public:
-    explicit JuceOutputPort (std::unique_ptr<juce::MidiOutput> device)
+    JuceOutputPort (std::unique_ptr<juce::MidiOutput> device, MillisecondClock clock)
         : output (std::move (device)),
           queue (TimedMidiQueue::portCapacity,
                  [this] (const TimedMidiQueue::Message& m) { sendMessageNow (m.data(), m.size()); },
-                 [] { return juce::Time::getMillisecondCounterHiRes(); })
+                 std::move (clock))
     {
     }
 
@@ -129,18 +129,13 @@ std::unique_ptr<MidiBackend::InputPort> JuceMidiBackend::openInput (const juce::
     return port;
 }
 
-std::unique_ptr<MidiBackend::OutputPort> JuceMidiBackend::openOutput (const juce::String& identifier)
+std::unique_ptr<MidiBackend::OutputPort> JuceMidiBackend::openOutput (const juce::String& identifier, MillisecondClock clock)
 {
     if (identifier.isEmpty())
         return {};
 
     if (auto device = juce::MidiOutput::openDevice (identifier))
-        return std::make_unique<JuceOutputPort> (std::move (device));
+        return std::make_unique<JuceOutputPort> (std::move (device), clock ? std::move (clock) : systemMillisecondClock());
 
     return {};
-}
-
-double JuceMidiBackend::getMillisecondCounterHiRes()
-{
-    return juce::Time::getMillisecondCounterHiRes();
 }

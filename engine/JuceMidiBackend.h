@@ -10,8 +10,7 @@ public:
 
     juce::Array<juce::MidiDeviceInfo> getAvailableDevices (bool isInput) override;
     std::unique_ptr<InputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
-    std::unique_ptr<OutputPort> openOutput (const juce::String& identifier) override;
-    double getMillisecondCounterHiRes() override;
+    std::unique_ptr<OutputPort> openOutput (const juce::String& identifier, MillisecondClock clock) override;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (JuceMidiBackend)

@@ -34,7 +34,8 @@ int channelNibble (int channel)
 }
 } // namespace
 
-MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& b) : backend (b)
+MIDI_PORTS_Control::MIDI_PORTS_Control (MidiBackend& b, MillisecondClock c)
+    : backend (b), clock (c ? std::move (c) : systemMillisecondClock())
 {
     scratch.ensureSize (64);
 }
@@ -157,7 +158,7 @@ void MIDI_PORTS_Control::open_Device (bool isInput, int index, juce::MidiInputCa
         return;
 
     MidiDeviceListEntry::Ptr entry = outDevices[index];
-    auto output = backend.openOutput (entry->deviceInfo.identifier);
+    auto output = backend.openOutput (entry->deviceInfo.identifier, clock);
 
     if (output == nullptr)
         return;
@@ -267,7 +268,7 @@ void MIDI_PORTS_Control::SEND_MIDI (const juce::MidiBuffer& buffer)
     const juce::ScopedLock sl (sendLock);
 
     if (auto* output = openOutputLocked())
-        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes(), 1000.0);
+        output->sendBlockOfMessages (buffer, clock(), 1000.0);
 }
 
 void MIDI_PORTS_Control::Send_CC (int channel, int controller, int value)
@@ -300,7 +301,7 @@ void MIDI_PORTS_Control::sendChannelMessage (int channel, const juce::MidiMessag
     scratch.addEvent (message, 0);
 
     if (auto* output = openOutputLocked())
-        output->sendBlockOfMessages (scratch, backend.getMillisecondCounterHiRes(), 1000.0);
+        output->sendBlockOfMessages (scratch, clock(), 1000.0);
 }
 
 void MIDI_PORTS_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int delayMs, double samplesPerSecond)
@@ -311,7 +312,7 @@ void MIDI_PORTS_Control::Send_BUFFER_AFTER (const juce::MidiBuffer& buffer, int 
     const juce::ScopedLock sl (sendLock);
 
     if (auto* output = openOutputLocked())
-        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes() + delayMs, samplesPerSecond);
+        output->sendBlockOfMessages (buffer, clock() + delayMs, samplesPerSecond);
 }
 
 void MIDI_PORTS_Control::Send_SYSEX (juce::MemoryBlock message)
@@ -337,7 +338,7 @@ void MIDI_PORTS_Control::Send_SYSEX (juce::MemoryBlock message)
         // Timed like every other send, so it queues behind what is already waiting.
         juce::MidiBuffer buffer;
         buffer.addEvent (data, size, 0);
-        output->sendBlockOfMessages (buffer, backend.getMillisecondCounterHiRes(), 1000.0);
+        output->sendBlockOfMessages (buffer, clock(), 1000.0);
         return;
     }
 

@@ -18,7 +18,8 @@ class MIDI_PORTS_Control : public juce::Component,
                            public juce::Timer
 {
 public:
-    explicit MIDI_PORTS_Control (MidiBackend& backend);
+    // clock: what timed sends are measured on; empty: the system counter.
+    MIDI_PORTS_Control (MidiBackend& backend, MillisecondClock clock);
     ~MIDI_PORTS_Control() override;
 
     void timerCallback() override;
@@ -69,6 +70,7 @@ private:
     void closeAllInputs();
 
     MidiBackend& backend;
+    const MillisecondClock clock;
     juce::CriticalSection sendLock;
     juce::MidiBuffer scratch; // channel messages are built here under sendLock, without allocating
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/VemoraJuce.h"
+#include "engine/MillisecondClock.h"
 
 #include <memory>
 
@@ -34,7 +34,7 @@ public:
         virtual void sendMessageNow (const juce::uint8* data, int numBytes) = 0;
 
         // An event at sample position p is due at startMs + 1000 p / samplesPerSecond on the
-        // backend's millisecond counter (p milliseconds when the rate is not a positive number).
+        // port's clock (p milliseconds when the rate is not a positive number).
         virtual void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) = 0;
 
         virtual void clearAllPendingMessages() = 0;
@@ -57,8 +57,6 @@ public:
 
     // Null when the identifier is empty or names no present device.
     virtual std::unique_ptr<InputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) = 0;
-    virtual std::unique_ptr<OutputPort> openOutput (const juce::String& identifier) = 0;
-
-    // The clock timed sends are stamped with.
-    virtual double getMillisecondCounterHiRes() = 0;
+    // Due times of timed sends are measured on clock, the engine's.
+    virtual std::unique_ptr<OutputPort> openOutput (const juce::String& identifier, MillisecondClock clock) = 0;
 };

@@ -36,7 +36,8 @@ MidiCntrState::MidiCntrState (EngineOptions options)
       hostApplicationPath (options.hostApplicationPath.has_value()
                                ? *options.hostApplicationPath
                                : juce::File::getSpecialLocation (juce::File::hostApplicationPath).getFullPathName()),
-      readFails (std::move (options.readFails))
+      readFails (std::move (options.readFails)),
+      millisecondClock (options.clock ? std::move (options.clock) : systemMillisecondClock())
 {
     if (options.midiBackend != nullptr)
     {
@@ -85,7 +86,7 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     seqHub.bank = presetBank.get();
     presetBank->InitializeBank (true);
 
-    portControl = std::make_unique<MIDI_PORTS_Control> (*midiBackend);
+    portControl = std::make_unique<MIDI_PORTS_Control> (*midiBackend, millisecondClock);
     ReadWritePorts (0);
 
     clockSwitch = settingsByte (7) == 1;

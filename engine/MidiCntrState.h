@@ -101,7 +101,7 @@ public:
     void setKeyboardPlay (bool on);                     // settings byte 220; off releases held key notes
     void releaseKeyboardNotes();
 
-    std::function<juce::uint32()> millisecondCounter;   // stamps the host note buffer; the system counter when empty
+    double now() const { return millisecondClock(); }   // the engine's one clock (ms), from its options
     std::function<bool (int keyCode)> isKeyDown;        // computer-keyboard release check; the real keyboard when empty
 
     // Bank names
@@ -254,6 +254,7 @@ private:
     juce::File settingsFolder;
     juce::String hostApplicationPath;
     std::function<bool (const juce::File&)> readFails;
+    const MillisecondClock millisecondClock;
     SettingsFileStatus recordFile, portsFile, cacheFile;
     juce::MemoryBlock bankCacheBaseline;       // the banks as last read from or written to the cache
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given

@@ -2,6 +2,8 @@
 
 #include "engine/GuiEvent.h"
 
+#include <cmath>
+
 // The three hand-off stores. engineLock guards both queues, the host note buffer and the
 // listener list; listeners are called under it, so one that has been removed is never called.
 
@@ -114,7 +116,8 @@ void MidiCntrState::addHostNote (const juce::MidiMessage& message)
 {
     const juce::ScopedLock sl (engineLock);
 
-    const juce::uint32 now = millisecondCounter ? millisecondCounter() : juce::Time::getMillisecondCounter();
+    // Whole milliseconds, modulo 2^32 like the system's 32-bit counter.
+    const auto now = (juce::uint32) (juce::int64) std::floor (millisecondClock());
     constexpr juce::uint32 maxAgeMs = 500;
 
     // Ages are taken modulo 2^32 so that the counter's wrap-around never keeps a note for ever.

@@ -284,7 +284,6 @@ void VemoraAudioProcessor::sendToSynth (int delayMs)
         return;
     }
 
-    auto& clock = ports->getBackend();
     const double rate = isUsableRate (engine.sampleRate) ? engine.sampleRate : 1000.0;
     const double msPerSample = 1000.0 / rate;
 
@@ -292,7 +291,7 @@ void VemoraAudioProcessor::sendToSynth (int delayMs)
     // faster than real time (or a shorter delay just chosen) could still get the start of this
     // block out before the end of the last one; the block is then moved later as a whole, so
     // nothing overtakes what was sent before. A gap beyond any delay means the clock was reset.
-    const double firstDue = clock.getMillisecondCounterHiRes() + delayMs + synthBuffer.getFirstEventTime() * msPerSample;
+    const double firstDue = engine.now() + delayMs + synthBuffer.getFirstEventTime() * msPerSample;
     if (firstDue < lastSynthDueMs && lastSynthDueMs - firstDue < maxOvertakeMs)
     {
         const int shift = (int) std::ceil ((lastSynthDueMs - firstDue) / msPerSample);
@@ -305,6 +304,6 @@ void VemoraAudioProcessor::sendToSynth (int delayMs)
 
     // The port control read its clock between the two reads here: this is the latest the last
     // event can be due.
-    lastSynthDueMs = clock.getMillisecondCounterHiRes() + delayMs + synthBuffer.getLastEventTime() * msPerSample;
+    lastSynthDueMs = engine.now() + delayMs + synthBuffer.getLastEventTime() * msPerSample;
     synthBuffer.clear();
 }

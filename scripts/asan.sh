@@ -10,7 +10,8 @@ build="${VEMORA_ASAN_BUILD_DIR:-$root/build-asan}"
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEMORA_SANITIZE=address \
       -DVEMORA_BUILD_BENCH=OFF
-cmake --build "$build" -j "${VEMORA_JOBS:-$(nproc)}" --target vemora_tests
+# Everything: the host tests need the bundles, the host tool and its reference program too.
+cmake --build "$build" -j "${VEMORA_JOBS:-$(nproc)}"
 
 select=()
 if [ $# -gt 0 ]; then

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,7 @@ namespace
 class DescriptorTable : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { processor = std::make_unique<VemoraAudioProcessor> (BuildVariant::Instrument); }
+    static void SetUpTestSuite() { processor = std::make_unique<VemoraAudioProcessor> (vemora::test::testEngineOptions()); }
     static void TearDownTestSuite() { processor.reset(); }
 
     static const PARV_TYPE& table() { return processor->PARV; }

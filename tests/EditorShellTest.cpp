@@ -47,7 +47,7 @@ struct ShellRig
     explicit ShellRig (const juce::String& hostPath = "/usr/bin/somehost")
     {
         auto options = vemora::test::testEngineOptions();
-        options.midiBackend = &backend;
+        backend.connect (options);
         options.hostApplicationPath = hostPath;
         processor = std::make_unique<VemoraAudioProcessor> (options);
     }

@@ -228,8 +228,7 @@ TEST_F (QueueTest, SendParamVst3EqualsSendParamInt)
 //==============================================================================
 TEST_F (QueueTest, HostNoteBufferKeepsNotesUpTo500Ms)
 {
-    juce::uint32 now = 100000;
-    engine->millisecondCounter = [&now] { return now; };
+    bed.backend.setManualClock (100000.0); // the engine's clock
 
     auto noteTimes = [this]
     {
@@ -241,15 +240,15 @@ TEST_F (QueueTest, HostNoteBufferKeepsNotesUpTo500Ms)
     };
 
     engine->SendVST3_Message (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-    now += 400;
+    bed.backend.advanceClock (400.75); // stamps are whole milliseconds
     engine->SendVST3_Message (juce::MidiMessage::noteOff (1, 60));
     EXPECT_EQ (noteTimes(), (std::vector<int> { 100000, 100400 }));
 
-    now += 100; // the first note is exactly 500 ms old: kept
+    bed.backend.advanceClock (99.25); // the first note is exactly 500 ms old: kept
     engine->SendVST3_Message (juce::MidiMessage::noteOn (1, 62, (juce::uint8) 90));
     EXPECT_EQ (noteTimes(), (std::vector<int> { 100000, 100400, 100500 }));
 
-    now += 600; // everything before is more than 500 ms old
+    bed.backend.advanceClock (600.0); // everything before is more than 500 ms old
     engine->SendVST3_Message (juce::MidiMessage::noteOn (1, 64, (juce::uint8) 80));
     EXPECT_EQ (noteTimes(), (std::vector<int> { 101100 }));
 
@@ -260,11 +259,10 @@ TEST_F (QueueTest, HostNoteBufferKeepsNotesUpTo500Ms)
 
 TEST_F (QueueTest, HostNoteBufferPrunesAcrossTheCounterWrap)
 {
-    juce::uint32 now = 0xFFFFFF00u;
-    engine->millisecondCounter = [&now] { return now; };
+    bed.backend.setManualClock ((double) 0xFFFFFF00u);
 
     engine->SendVST3_Message (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100));
-    now += 0x200; // wrapped, 512 ms later
+    bed.backend.advanceClock (512.0); // past 2^32: the stamp wraps
     engine->SendVST3_Message (juce::MidiMessage::noteOn (1, 61, (juce::uint8) 100));
 
     const juce::ScopedLock sl (engine->engineLock);

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +11,7 @@ namespace
 class HostParameterMap : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite() { processor = std::make_unique<VemoraAudioProcessor> (BuildVariant::Instrument); }
+    static void SetUpTestSuite() { processor = std::make_unique<VemoraAudioProcessor> (vemora::test::testEngineOptions()); }
     static void TearDownTestSuite() { processor.reset(); }
 
     static std::unique_ptr<VemoraAudioProcessor> processor;

@@ -68,7 +68,7 @@ protected:
 
         auto options = vemora::test::testEngineOptions();
         options.variant = variant();
-        options.midiBackend = &backend;
+        backend.connect (options);
         processor = std::make_unique<VemoraAudioProcessor> (options);
 
         engine().portControl->updateDeviceList (false);
@@ -685,7 +685,7 @@ TEST_F (HostParameters, DestructionEndsOpenGesturesOnce)
     EXPECT_EQ (last.events.size(), 1u);
 
     auto options = vemora::test::testEngineOptions();
-    options.midiBackend = &backend;
+    backend.connect (options);
     processor = std::make_unique<VemoraAudioProcessor> (options); // for TearDown
     processor->addListener (&host);
 }

@@ -54,7 +54,7 @@ struct SwitchProcessor : ProcessorAccess
     {
         static VirtualMidiBackend backend;
         auto options = testEngineOptions();
-        options.midiBackend = &backend;
+        backend.connect (options);
         options.hostApplicationPath = juce::String ("/usr/bin/testhost");
         return options;
     }

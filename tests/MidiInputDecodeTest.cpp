@@ -127,8 +127,7 @@ TEST (MidiInputDecode, NotesGoToTheHostNoteBufferOnly)
 {
     ProtocolRig rig;
     auto& engine = *rig.engine;
-    juce::uint32 now = 5000;
-    engine.millisecondCounter = [&now] { return now; };
+    rig.backend.setManualClock (5000.0); // the engine's clock
     rig.words();
 
     rig.feedMany ({ toMessage ({ 0x90, 0x3C, 0x64 }), toMessage ({ 0x93, 0x40, 0x00 }), toMessage ({ 0x80, 0x3C, 0x00 }) });

@@ -111,7 +111,7 @@ protected:
     std::shared_ptr<VirtualMidiBackend::InputDevice> synthIn = backend.addInputDevice ("Ride 5", "in-ride");
     std::shared_ptr<VirtualMidiBackend::InputDevice> otherIn = backend.addInputDevice ("Other", "in-other");
     MidiRecorder recorder;
-    MIDI_PORTS_Control ports { backend };
+    MIDI_PORTS_Control ports { backend, backend.getClock() };
 };
 
 TEST_F (PortsTest, StartsWithNothingOpen)
@@ -520,7 +520,7 @@ TEST_F (PortsTest, ClosingTwiceOrClosingWhatIsNotOpenIsHarmless)
 TEST_F (PortsTest, DestructionClosesBothDirections)
 {
     {
-        MIDI_PORTS_Control other (backend);
+        MIDI_PORTS_Control other (backend, backend.getClock());
         other.updateDeviceList (true);
         other.updateDeviceList (false);
         other.open_Device (true, 1, &recorder);
@@ -533,25 +533,16 @@ TEST_F (PortsTest, DestructionClosesBothDirections)
     EXPECT_EQ (otherOut->getNumOpenPorts(), 0);
 }
 
-// The production backend, on a machine without MIDI hardware: nothing unknown opens.
-TEST (JuceMidiBackendTest, UnknownDevicesDoNotOpen)
+// The production backend refuses what names no device before it asks the system's MIDI service
+// (tests never open the machine's sequencer).
+TEST (JuceMidiBackendTest, EmptyIdentifiersOpenNothing)
 {
     JuceMidiBackend backend;
     MidiRecorder recorder;
 
     EXPECT_EQ (backend.openInput ({}, &recorder), nullptr);
-    EXPECT_EQ (backend.openInput ("no-such-device", &recorder), nullptr);
-    EXPECT_EQ (backend.openOutput ({}), nullptr);
-    EXPECT_EQ (backend.openOutput ("no-such-device"), nullptr);
-
-    MIDI_PORTS_Control ports (backend);
-    ports.updateDeviceList (true);
-    ports.updateDeviceList (false);
-    ports.open_Device (true, ports.inDevices.size(), &recorder);
-    ports.open_Device (false, ports.outDevices.size(), nullptr);
-    EXPECT_FALSE (ports.inOpen);
-    EXPECT_FALSE (ports.outOpen);
-    ports.Send_CC (1, 7, 100); // closed: nothing happens
+    EXPECT_EQ (backend.openInput ("any-device", nullptr), nullptr);
+    EXPECT_EQ (backend.openOutput ({}, systemMillisecondClock()), nullptr);
 }
 
 //==============================================================================
@@ -571,15 +562,13 @@ public:
         return inner.openInput (id, cb);
     }
 
-    std::unique_ptr<OutputPort> openOutput (const juce::String& id) override
+    std::unique_ptr<OutputPort> openOutput (const juce::String& id, MillisecondClock clock) override
     {
-        if (auto port = inner.openOutput (id))
+        if (auto port = inner.openOutput (id, std::move (clock)))
             return std::make_unique<NotingOutput> (std::move (port), *this);
 
         return {};
     }
-
-    double getMillisecondCounterHiRes() override { return inner.getMillisecondCounterHiRes(); }
 
     std::vector<Bytes> accepted() const
     {
@@ -682,7 +671,7 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     std::vector<std::shared_ptr<VirtualMidiBackend::InputDevice>> inputs { virtualBackend.addInputDevice ("Ride 5", "in-ride"),
                                                                            virtualBackend.addInputDevice ("Other", "in-other") };
     MidiRecorder recorder;
-    MIDI_PORTS_Control ports (backend);
+    MIDI_PORTS_Control ports (backend, virtualBackend.getClock());
     ports.sysexChunkChoice = 1;
 
     std::atomic<int> running { 3 };

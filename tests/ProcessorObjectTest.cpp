@@ -110,7 +110,7 @@ struct CountingProcessor : VemoraAudioProcessor
 
 TEST_P (ProcessorObject, RegisteredOnceInEachList)
 {
-    CountingProcessor processor (GetParam());
+    CountingProcessor processor (vemora::test::testEngineOptions (GetParam()));
     auto& engine = processor.engine;
 
     EXPECT_EQ (engine.cableListeners.size(), 1);
@@ -149,7 +149,7 @@ TEST (ProcessorObjectLifetime, DestructionEndsEveryOpenGestureOnce)
     GestureRecorder recorder;
 
     {
-        VemoraAudioProcessor processor (BuildVariant::Instrument);
+        VemoraAudioProcessor processor (vemora::test::testEngineOptions (BuildVariant::Instrument));
         processor.addListener (&recorder);
 
         for (int h : { 0, 35, 861, 1119 })
@@ -169,7 +169,7 @@ TEST (ProcessorObjectLifetime, DestructionWithoutOpenGesturesEndsNone)
     GestureRecorder recorder;
 
     {
-        VemoraAudioProcessor processor (BuildVariant::Control);
+        VemoraAudioProcessor processor (vemora::test::testEngineOptions (BuildVariant::Control));
         processor.addListener (&recorder);
     }
 

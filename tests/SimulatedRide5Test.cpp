@@ -65,7 +65,7 @@ protected:
     VirtualMidiBackend backend;
     SimulatedRide5 ride { backend };
     MidiRecorder recorder;
-    MIDI_PORTS_Control ports { backend };
+    MIDI_PORTS_Control ports { backend, backend.getClock() };
 };
 
 TEST_F (SimulatedRide5Test, AnswersEachRequestWithItsDump)

@@ -1,4 +1,5 @@
 #include "plugin/PluginProcessor.h"
+#include "tests/support/EngineTestSupport.h"
 
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
@@ -37,7 +38,7 @@ class StateChunks : public ::testing::Test
 protected:
     void SetUp() override
     {
-        processor = std::make_unique<VemoraAudioProcessor> (BuildVariant::Instrument);
+        processor = std::make_unique<VemoraAudioProcessor> (vemora::test::testEngineOptions());
         const juce::ScopedLock sl (engine().engineLock);
         engine().stateListeners.add (&listener);
     }
@@ -197,7 +198,7 @@ TEST_F (StateChunks, RoundTripIntoAFreshProcessor)
     const auto chunk = bankChunk();
     const auto expected = snapshot();
 
-    VemoraAudioProcessor other (BuildVariant::Control);
+    VemoraAudioProcessor other (vemora::test::testEngineOptions (BuildVariant::Control));
     other.setStateInformation (chunk.data(), (int) chunk.size());
 
     for (int n = 0; n < 128; ++n)

@@ -1,5 +1,6 @@
 #include "tests/support/VirtualMidiBackend.h"
 #include "tests/support/MidiRecorder.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ protected:
     void SetUp() override
     {
         backend.setManualClock (1000.0);
-        port = backend.openOutput (device->getInfo().identifier);
+        port = backend.openOutput (device->getInfo().identifier, backend.getClock());
         ASSERT_NE (port, nullptr);
         port->startBackgroundThread();
     }
@@ -68,8 +69,11 @@ TEST_F (VirtualOutputTest, TimedMessagesLeaveInDueOrderWithTheirDueTimes)
                                            { juce::MidiMessage::controllerEvent (1, 1, 4), 10 } }),
                                1005.0, 1000.0);
 
+    // The clock stands still: only the first is due. It counts as waiting until its send has
+    // returned, a moment after it was recorded.
     ASSERT_TRUE (device->waitForSent (1));
-    EXPECT_EQ (device->getNumPending(), 3); // the clock stands still: only the first is due
+    EXPECT_TRUE (vemora::test::waitUntil ([&] { return device->getNumPending() == 3; }));
+    EXPECT_EQ (device->getNumSent(), 1u);
 
     backend.advanceClock (15.0);
     ASSERT_TRUE (device->waitForSent (4));
@@ -303,8 +307,8 @@ TEST (VirtualMidiBackendTest, OnlyListedDevicesOpen)
     EXPECT_EQ (backend.openInput ({}, &recorder), nullptr);
     EXPECT_EQ (backend.openInput ("out-1", &recorder), nullptr);
     EXPECT_EQ (backend.openInput ("in-1", nullptr), nullptr);
-    EXPECT_EQ (backend.openOutput ("in-1"), nullptr);
-    EXPECT_NE (backend.openOutput ("out-1"), nullptr);
+    EXPECT_EQ (backend.openOutput ("in-1", backend.getClock()), nullptr);
+    EXPECT_NE (backend.openOutput ("out-1", backend.getClock()), nullptr);
 
     backend.removeDevice (true, "in-1");
     EXPECT_EQ (backend.openInput ("in-1", &recorder), nullptr);
@@ -314,8 +318,8 @@ TEST (VirtualMidiBackendTest, ManualClockMovesOnlyWhenAdvanced)
 {
     VirtualMidiBackend backend;
     backend.setManualClock (500.0);
-    EXPECT_DOUBLE_EQ (backend.getMillisecondCounterHiRes(), 500.0);
+    EXPECT_DOUBLE_EQ (backend.now(), 500.0);
     backend.advanceClock (2.5);
-    EXPECT_DOUBLE_EQ (backend.getMillisecondCounterHiRes(), 502.5);
+    EXPECT_DOUBLE_EQ (backend.now(), 502.5);
 }
 } // namespace

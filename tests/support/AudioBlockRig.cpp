@@ -23,7 +23,7 @@ AudioBlockRig::AudioBlockRig (BuildVariant variant, bool openOutput)
     options.variant = variant;
     options.settingsFolder = settingsFolder;
     options.hostApplicationPath = juce::String();
-    options.midiBackend = &backend;
+    backend.connect (options);
     processor = std::make_unique<VemoraAudioProcessor> (options);
 
     if (openOutput)

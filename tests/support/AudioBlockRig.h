@@ -31,7 +31,7 @@ public:
     // since the last call, in the order it left.
     std::vector<Sent> takeSent();
 
-    double now() { return backend.getMillisecondCounterHiRes(); }
+    double now() { return backend.now(); }
 
     juce::File settingsFolder;
     VirtualMidiBackend backend;

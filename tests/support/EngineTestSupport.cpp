@@ -14,7 +14,7 @@ EngineOptions testEngineOptions (BuildVariant variant)
     options.variant = variant;
     options.settingsFolder = ScopedTempHome::current().getChildFile ("settings");
     options.settingsFolder.createDirectory();
-    options.midiBackend = &noDevices;
+    noDevices.connect (options);
     return options;
 }
 
@@ -24,7 +24,7 @@ std::unique_ptr<MidiCntrState> EngineTestBed::makeEngine (const juce::String& ho
     options.variant = variant;
     options.settingsFolder = settingsFolder(); // the default folder's place, inside the test's own HOME
     options.hostApplicationPath = hostPath;
-    options.midiBackend = &backend;
+    backend.connect (options);
     options.readFails = readFails;
     return std::make_unique<MidiCntrState> (options);
 }

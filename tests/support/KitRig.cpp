@@ -63,7 +63,7 @@ FakeProcessor::FakeProcessor()
     controlIndex.insertMultiple (0, 0, 256);
 
     EngineOptions options;
-    options.midiBackend = &backend;
+    backend.connect (options);
     options.hostApplicationPath = juce::String ("/usr/bin/testhost");
     engine = std::make_unique<MidiCntrState> (options);
 }
@@ -104,7 +104,7 @@ void FakeProcessor::ParValueChanged (int parIndex, int value)
 std::unique_ptr<VemoraAudioProcessor> makeRealProcessor (VirtualMidiBackend& backend)
 {
     auto options = testEngineOptions();
-    options.midiBackend = &backend;
+    backend.connect (options);
     options.hostApplicationPath = juce::String ("/usr/bin/testhost");
     return std::make_unique<VemoraAudioProcessor> (options);
 }

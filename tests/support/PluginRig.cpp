@@ -15,7 +15,7 @@ PluginRig::PluginRig()
     outputs[1] = backend.addOutputDevice ("Other Out");
 
     EngineOptions options;
-    options.midiBackend = &backend;
+    backend.connect (options);
     options.hostApplicationPath = "/usr/bin/testhost";
     processor = std::make_unique<VemoraAudioProcessor> (options);
 }

@@ -101,11 +101,11 @@ class VirtualMidiBackend::OutputPortImpl final : public MidiBackend::OutputPort,
                                                  private Clock::Sleeper
 {
 public:
-    OutputPortImpl (std::shared_ptr<Clock> c, std::shared_ptr<OutputDevice> d)
-        : clock (std::move (c)), device (std::move (d)),
+    OutputPortImpl (std::shared_ptr<Clock> c, MillisecondClock portClock, std::shared_ptr<OutputDevice> d)
+        : clock (std::move (c)), now (std::move (portClock)), device (std::move (d)),
           queue (TimedMidiQueue::portCapacity,
-                 [this] (const TimedMidiQueue::Message& m) { device->deliver (SentMessage (m.data(), m.size(), m.dueMs, clock->now(), false)); },
-                 [this] { return clock->now(); })
+                 [this] (const TimedMidiQueue::Message& m) { device->deliver (SentMessage (m.data(), m.size(), m.dueMs, now(), false)); },
+                 now)
     {
         clock->add (this);
         addPort (device->portsMutex, device->ports, this);
@@ -123,8 +123,8 @@ public:
         if (data == nullptr || numBytes <= 0)
             return;
 
-        const auto now = clock->now();
-        device->deliver (SentMessage (data, numBytes, now, now, true));
+        const auto t = now();
+        device->deliver (SentMessage (data, numBytes, t, t, true));
     }
 
     void sendBlockOfMessages (const juce::MidiBuffer& buffer, double startMs, double samplesPerSecond) override
@@ -143,7 +143,8 @@ public:
 private:
     void wake() override { queue.wake(); }
 
-    const std::shared_ptr<Clock> clock;
+    const std::shared_ptr<Clock> clock; // wakes the queue when a manual clock moves
+    const MillisecondClock now;
     const std::shared_ptr<OutputDevice> device;
     TimedMidiQueue queue; // last: its thread uses the clock and the device
 };
@@ -590,7 +591,7 @@ std::unique_ptr<MidiBackend::InputPort> VirtualMidiBackend::openInput (const juc
     return std::make_unique<InputPortImpl> (clock, std::move (device), callback);
 }
 
-std::unique_ptr<MidiBackend::OutputPort> VirtualMidiBackend::openOutput (const juce::String& identifier)
+std::unique_ptr<MidiBackend::OutputPort> VirtualMidiBackend::openOutput (const juce::String& identifier, MillisecondClock portClock)
 {
     if (identifier.isEmpty())
         return {};
@@ -605,10 +606,21 @@ std::unique_ptr<MidiBackend::OutputPort> VirtualMidiBackend::openOutput (const j
     if (device == nullptr)
         return {};
 
-    return std::make_unique<OutputPortImpl> (clock, std::move (device));
+    return std::make_unique<OutputPortImpl> (clock, portClock ? std::move (portClock) : getClock(), std::move (device));
 }
 
-double VirtualMidiBackend::getMillisecondCounterHiRes()
+double VirtualMidiBackend::now() const
 {
     return clock->now();
+}
+
+MillisecondClock VirtualMidiBackend::getClock() const
+{
+    return [c = clock] { return c->now(); };
+}
+
+void VirtualMidiBackend::connect (EngineOptions& options)
+{
+    options.midiBackend = this;
+    options.clock = getClock();
 }

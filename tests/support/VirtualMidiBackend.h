@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/EngineOptions.h"
 #include "engine/MidiBackend.h"
 
 #include <array>
@@ -29,7 +30,7 @@ public:
         int size() const noexcept { return numBytes; }
         std::vector<juce::uint8> bytes() const { return { data(), data() + numBytes }; }
 
-        double dueMs = 0.0;     // when it was due on the backend clock
+        double dueMs = 0.0;     // when it was due on the port's clock
         double sentMs = 0.0;    // when it left
         bool immediate = false; // sent straight to the device, not through the timed queue
 
@@ -131,16 +132,22 @@ public:
     // Takes a device off its list; ports already opened on it keep working.
     void removeDevice (bool isInput, const juce::String& identifier);
 
-    // The clock is the high-resolution millisecond counter until setManualClock; from then on it
-    // only moves with advanceClock, which wakes every port so that what has become due leaves.
+    // The backend clock is the high-resolution millisecond counter until setManualClock; from then
+    // on it only moves with advanceClock, which wakes every port so that what has become due leaves.
+    // An engine runs on it when its options' clock is getClock().
     void setManualClock (double nowMs);
     void advanceClock (double milliseconds);
+    double now() const;
+    MillisecondClock getClock() const; // stays valid after the backend is gone
 
-    // MidiBackend
+    // An engine built with these options runs on this backend and on its clock.
+    void connect (EngineOptions& options);
+
+    // MidiBackend. An output port measures due times on the clock it is opened with; advanceClock
+    // wakes it all the same.
     juce::Array<juce::MidiDeviceInfo> getAvailableDevices (bool isInput) override;
     std::unique_ptr<InputPort> openInput (const juce::String& identifier, juce::MidiInputCallback* callback) override;
-    std::unique_ptr<OutputPort> openOutput (const juce::String& identifier) override;
-    double getMillisecondCounterHiRes() override;
+    std::unique_ptr<OutputPort> openOutput (const juce::String& identifier, MillisecondClock clock) override;
 
 private:
     juce::String makeIdentifier (bool isInput, const juce::String& requested);

@@ -50,7 +50,7 @@ int main (int argc, char** argv)
     {
         VirtualMidiBackend noDevices; // no MIDI device of the machine is opened
         EngineOptions options;
-        options.midiBackend = &noDevices;
+        noDevices.connect (options);
         options.settingsFolder = settings;
         options.hostApplicationPath = juce::String ("gallery");
         VemoraAudioProcessor processor (options);

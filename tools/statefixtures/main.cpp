@@ -56,7 +56,7 @@ int main (int argc, char** argv)
         options.variant = BuildVariant::Instrument;
         options.settingsFolder = settings;
         options.hostApplicationPath = juce::String();
-        options.midiBackend = &backend;
+        backend.connect (options);
 
         VemoraAudioProcessor processor (options);
 

@@ -139,15 +139,29 @@ int main (int argc, char** argv)
         }
     }
 
-    // The first plug-in instances of a process wait on the system's first-use costs (display
-    // connection, font caches) whichever plug-in it is; a host pays that once, so warm up first.
+    // The first plug-in instances and editors of a process wait on first-use costs (display
+    // connection, font and image caches), some shared by the bundles and some each bundle's own;
+    // an open editor also leaves caches that make later instances cheaper. A host pays these once.
+    // Every bundle is warmed up with instances and an editor before any is measured, so the one
+    // measured first does not carry them.
+    for (const auto& b : all)
     {
         juce::VST3PluginFormat format;
-        if (const auto desc = hostsupport::describe (format, reference))
+        if (const auto desc = hostsupport::describe (format, b))
             for (int i = 0; i < 10; ++i)
             {
                 juce::String error;
-                format.createInstanceFromDescription (*desc, 48000.0, 512, error).reset();
+                auto instance = format.createInstanceFromDescription (*desc, 48000.0, 512, error);
+                if (instance != nullptr && i == 0)
+                {
+                    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+                    auto window = editor != nullptr ? std::make_unique<hostsupport::EditorWindow> (*editor) : nullptr;
+                    hostsupport::pump (20);
+                    window.reset();
+                    editor.reset();
+                }
+                instance.reset();
+                hostsupport::pump (5);
             }
     }
 

@@ -1,11 +1,12 @@
 // The processor's own answers, for the host tool to compare with what a host reads through the
 // plug-in's edit controller. Builds the processor directly (no VST3 in between) on a settings
-// folder of its own, applies host values in the order given and prints, one line per value,
-// the processor's getParameterText of that parameter afterwards.
+// folder of its own and without MIDI devices, applies host values in the order given and prints,
+// one line per value, the processor's getParameterText of that parameter afterwards.
 //
 // usage: vemora_paramref <instrument|control> <settings folder> <index>:<value>...
 
 #include "plugin/PluginProcessor.h"
+#include "tests/support/VirtualMidiBackend.h"
 
 #include <iostream>
 
@@ -26,7 +27,9 @@ int main (int argc, char** argv)
 
     juce::ScopedJuceInitialiser_GUI init;
 
+    VirtualMidiBackend noDevices; // no MIDI device of the machine is opened
     EngineOptions options;
+    noDevices.connect (options);
     options.variant = variantName == "instrument" ? BuildVariant::Instrument : BuildVariant::Control;
     options.settingsFolder = juce::File (juce::String (argv[2]));
 
