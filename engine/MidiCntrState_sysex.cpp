@@ -236,7 +236,6 @@ void MidiCntrState::Rec_Sound_Dump (const juce::Array<unsigned char>& message)
     {
         // The answer a receive left due when a new editor stopped it: it was the last one.
         bankReceiveOn = false;
-        Update_GUI (GuiEvent::refreshBankGrid);
         return;
     }
 

@@ -592,10 +592,9 @@ TEST (BankTransfer, TheDumpDueWhenANewEditorOpensEndsTheReceive)
     const auto editBefore = rig.editBuffer();
 
     rig.answer (rig.synth.programDump (6, 0));
-    ASSERT_TRUE (rig.waitForWord (GuiEvent::refreshBankGrid));
-    EXPECT_EQ (rig.slot (6, 0), rig.synth.getProgram (6, 0));
+    ASSERT_TRUE (waitUntil ([&] { return rig.slot (6, 0) == rig.synth.getProgram (6, 0); }));
     EXPECT_EQ (rig.editBuffer(), editBefore);
-    EXPECT_FALSE (rig.engine().bankReceiveOn.load());
+    EXPECT_TRUE (waitUntil ([&] { return ! rig.engine().bankReceiveOn.load(); }));
     EXPECT_EQ (rig.programRequestsReceived(), 1) << "the stopped chain asks for nothing more";
 
     // A program the synthesizer sends later is the current one again.
