@@ -5,12 +5,12 @@
 
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
+#include "kit/KeyBrd.h"
 #include "main/MainComp.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/SimulatedRide5.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/TransferWordDispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -73,26 +73,28 @@ void BM_ReceiveAllBanksWithOverlay (benchmark::State& state)
         engine.open_Device (isInput, engine.portControl->getAvailableDeviceNames (isInput).indexOf ("Ride 5"));
     }
 
+    // The whole window with its own word dispatch, after the opening poll has been answered.
     auto main = std::make_unique<MainComp> (*processor);
-    main->setSize (1000, 700);
-    vemora::test::TransferWordDispatch dispatch (engine);
-    dispatch.main = main.get();
+    main->Constuct();
+    main->hide_About();
+    if (! vemora::test::pumpUntil ([&] { return main->keyboardPanel->statusText == "RIDE 5 ON-LINE"; }, 10000))
+    {
+        state.SkipWithError ("the synthesizer did not answer the poll");
+        return;
+    }
 
     const double engineOnly = engineOnlySecondsPerProgram();
 
     const auto start = Clock::now();
     for (auto _ : state)
     {
-        const int endsBefore = dispatch.ends;
         main->startTransfer (7, 0, 0);
 
-        if (! vemora::test::pumpUntil ([&] { return dispatch.ends != endsBefore; }, 120000))
+        if (! vemora::test::pumpUntil ([&] { return main->progressOverlay == nullptr; }, 120000))
         {
             state.SkipWithError ("the receive did not end");
             break;
         }
-        dispatch.words.clear();
-        dispatch.labels.clear();
     }
     const double perProgram = secondsSince (start) / (programsPerReceive * (double) juce::jmax ((juce::int64) 1, (juce::int64) state.iterations()));
 
@@ -100,7 +102,6 @@ void BM_ReceiveAllBanksWithOverlay (benchmark::State& state)
     state.counters["engine_only_programs_per_s"] = 1.0 / engineOnly;
     state.counters["x_engine_only"] = perProgram / engineOnly; // target below 1.5
 
-    dispatch.main = nullptr;
     main.reset();
 }
 } // namespace

@@ -233,7 +233,11 @@ void MidiCntrState::Rec_Sound_Dump (const juce::Array<unsigned char>& message)
     }
 
     if (! transferRunning)
+    {
+        // The answer a receive left due when a new editor stopped it: it was the last one.
+        bankReceiveOn = false;
         return;
+    }
 
     Update_GUI (GuiEvent::transferProgress (bank, program));
 

@@ -6,15 +6,17 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
 #include "kit/KeyBrd.h"
+#include "kit/HdsBut.h"
 #include "kit/ProgBar.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/ScriptedUi.h"
 #include "tests/support/SimulatedRide5.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/TransferWordDispatch.h"
 #include "tests/support/VirtualMidiBackend.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 
 using namespace vemora::test;
@@ -25,8 +27,34 @@ using Bytes = std::vector<juce::uint8>;
 
 constexpr juce::uint8 activeSensing = 0xFE; // never sent by the plug-in: marks the end of what was sent
 
-// A processor whose ports are open on the simulated synthesizer, with a main window (without its
-// children) and the word dispatch.
+// Every word the engine queues for the window, in order, as it is queued. It only watches: the
+// main window's own dispatch takes and carries out the words.
+struct WordTap : stateListener
+{
+    explicit WordTap (MidiCntrState& e) : engine (e) { engine.addStateListener (this); }
+    ~WordTap() override { engine.removeStateListener (this); }
+
+    // Called under the engine lock, right after the word joined the queue.
+    void Update_GUI_asyn() override { words.push_back (engine.guiEventQueue.getLast()); }
+
+    std::vector<juce::uint32> taken()
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        return words;
+    }
+
+    size_t count (juce::uint32 word)
+    {
+        const auto all = taken();
+        return (size_t) std::count (all.begin(), all.end(), word);
+    }
+
+    MidiCntrState& engine;
+    std::vector<juce::uint32> words;
+};
+
+// A processor whose ports are open on the simulated synthesizer, with a whole main window that
+// has answered its opening poll, and a tap on the words it is sent.
 struct TransferRig
 {
     TransferRig()
@@ -43,28 +71,67 @@ struct TransferRig
         }
 
         main = std::make_unique<MainComp> (*processor);
-        main->setSize (1000, 700);
-        main->keyboardPanel = std::make_unique<KeyBrd> (engine());
+        main->Constuct();
+        main->hide_About();
+        EXPECT_TRUE (pumpUntil ([this] { return main->keyboardPanel->statusText == "RIDE 5 ON-LINE" && dispatched(); }));
+        pollRequests = synth.getNumRequests();
         main->keyboardPanel->keyCatcher->keyContext = 103;
 
-        dispatch = std::make_unique<TransferWordDispatch> (engine());
-        dispatch->main = main.get();
+        tap = std::make_unique<WordTap> (engine());
     }
 
     ~TransferRig()
     {
-        dispatch.reset();
+        tap.reset();
         main.reset();
         processor.reset();
     }
 
     MidiCntrState& engine() { return processor->engine; }
 
+    // Requests for programs, without the window's opening poll.
+    int requests() const { return synth.getNumRequests() - pollRequests; }
+    bool waitForRequests (int n) const { return synth.waitForRequests (pollRequests + n); }
+
+    // Nothing waits in the queue: every word queued so far has been carried out.
+    bool dispatched()
+    {
+        const juce::ScopedLock sl (engine().engineLock);
+        return engine().guiEventQueue.isEmpty();
+    }
+
+    bool waitForWord (juce::uint32 word, size_t times = 1, int timeoutMs = 20000)
+    {
+        return pumpUntil ([&] { return tap->count (word) == times && dispatched(); }, timeoutMs);
+    }
+
     void closeEditor()
     {
-        main->closeTransferWithEditor();
-        dispatch->main = nullptr;
+        tap.reset();
         main.reset();
+    }
+
+    // A new editor on the same processor, without waiting for its poll to be answered.
+    void reopenEditor()
+    {
+        main = std::make_unique<MainComp> (*processor);
+        main->Constuct();
+        main->hide_About();
+        tap = std::make_unique<WordTap> (engine());
+    }
+
+    int programRequestsReceived() const
+    {
+        int n = 0;
+        for (auto& m : synth.getReceivedSysex())
+            n += m.size() > 3 && m[3] == 0x05 ? 1 : 0;
+        return n;
+    }
+
+    bool queued (juce::uint32 word)
+    {
+        const juce::ScopedLock sl (engine().engineLock);
+        return engine().guiEventQueue.contains (word);
     }
 
     Bytes slot (int bank, int program)
@@ -88,6 +155,19 @@ struct TransferRig
             if (slot (bank, p) != synth.getProgram (bank, p))
                 return false;
         return true;
+    }
+
+    void answer (const Bytes& dump)
+    {
+        synth.send (juce::MidiMessage::createSysExMessage (dump.data() + 1, (int) dump.size() - 2));
+    }
+
+    size_t programDumpsReceived() const
+    {
+        size_t n = 0;
+        for (auto& m : synth.getReceivedSysex())
+            n += m.size() > 3 && m[3] == 0x02 ? 1 : 0;
+        return n;
     }
 
     // Program dumps the synthesizer has been sent, once everything sent so far has arrived.
@@ -129,7 +209,8 @@ struct TransferRig
     SimulatedRide5 synth { backend, "Ride 5" };
     std::unique_ptr<VemoraAudioProcessor> processor;
     std::unique_ptr<MainComp> main;
-    std::unique_ptr<TransferWordDispatch> dispatch;
+    std::unique_ptr<WordTap> tap;
+    int pollRequests = 0;
 };
 
 Bytes programDumpFor (int bank, int program, const Bytes& image)
@@ -192,14 +273,15 @@ TEST (BankTransfer, MenuNamesTheCurrentBankAndDismissingStartsNothing)
     EXPECT_EQ (rig.main->progressOverlay, nullptr);
     EXPECT_EQ (rig.engine().transferMode.load(), -1);
     EXPECT_TRUE (rig.programDumpsSent().empty());
-    EXPECT_EQ (rig.synth.getNumRequests(), 0);
+    EXPECT_EQ (rig.requests(), 0);
 }
 
 TEST (BankTransfer, ReceivingOneBankRunsTheChainAndEndsTheOverlay)
 {
     TransferRig rig;
     ScriptedUi ui;
-    ui.chooseMenuItem (5); // bank 4
+    rig.synth.setDropAllAnswers (true); // answered by hand, one at a time
+    ui.chooseMenuItem (5);              // bank 4
 
     rig.main->showTransferMenu();
     ASSERT_TRUE (pumpUntil ([&] { return rig.main->progressOverlay != nullptr; }));
@@ -207,9 +289,22 @@ TEST (BankTransfer, ReceivingOneBankRunsTheChainAndEndsTheOverlay)
     EXPECT_TRUE (rig.main->progressOverlay->isVisible());
     EXPECT_EQ (rig.main->progressOverlay->getBounds(), rig.main->getLocalBounds());
 
-    ASSERT_TRUE (pumpUntil ([&] { return rig.dispatch->ends == 1; }, 20000));
+    // Each progress word moves the overlay; the last one is followed by the end in the same batch.
+    for (int p = 0; p < 16; ++p)
+    {
+        ASSERT_TRUE (rig.waitForRequests (p + 1)) << p;
+        rig.answer (rig.synth.programDump (4, p));
+        ASSERT_TRUE (rig.waitForWord (GuiEvent::transferProgress (4, p))) << p;
+        if (p < 15)
+        {
+            ASSERT_NE (rig.main->progressOverlay, nullptr) << p;
+            EXPECT_EQ (rig.main->progressOverlay->label->getText(), ProgBar::labelText (4, p));
+            EXPECT_EQ (rig.main->progressOverlay->value, p);
+        }
+    }
+    ASSERT_TRUE (rig.waitForWord (GuiEvent::transferEnded));
 
-    EXPECT_EQ (rig.synth.getNumRequests(), 16);
+    EXPECT_EQ (rig.requests(), 16);
     EXPECT_TRUE (rig.bankEqualsSynth (4));
 
     std::vector<juce::uint32> expected;
@@ -217,9 +312,7 @@ TEST (BankTransfer, ReceivingOneBankRunsTheChainAndEndsTheOverlay)
         expected.push_back (GuiEvent::transferProgress (4, p));
     expected.push_back (GuiEvent::refreshBankGrid);
     expected.push_back (GuiEvent::transferEnded);
-    EXPECT_EQ (rig.dispatch->words, expected);
-    ASSERT_EQ (rig.dispatch->labels.size(), 16u);
-    EXPECT_EQ (rig.dispatch->labels.back(), ProgBar::labelText (4, 15));
+    EXPECT_EQ (rig.tap->taken(), expected);
     rig.expectIdle();
 }
 
@@ -228,12 +321,12 @@ TEST (BankTransfer, ReceivingAllBanksMovesEveryProgram)
     TransferRig rig;
     rig.main->startTransfer (7, 0, 0);
 
-    ASSERT_TRUE (pumpUntil ([&] { return rig.dispatch->ends == 1; }, 60000));
+    ASSERT_TRUE (rig.waitForWord (GuiEvent::transferEnded, 1, 60000));
 
-    EXPECT_EQ (rig.synth.getNumRequests(), 512);
-    EXPECT_EQ (rig.dispatch->labels.size(), 512u);
-    EXPECT_EQ (rig.dispatch->words.front(), GuiEvent::transferProgress (0, 0));
-    EXPECT_EQ (rig.dispatch->count (GuiEvent::transferEnded), 1u);
+    EXPECT_EQ (rig.requests(), 512);
+    const auto words = rig.tap->taken();
+    EXPECT_EQ (std::count_if (words.begin(), words.end(), [] (auto w) { return (w >> 20) == 0x440; }), 512);
+    EXPECT_EQ (words.front(), GuiEvent::transferProgress (0, 0));
     for (int bank = 0; bank < 32; ++bank)
         EXPECT_TRUE (rig.bankEqualsSynth (bank)) << bank;
     rig.expectIdle();
@@ -275,9 +368,9 @@ TEST (BankTransfer, OneBankTransmitPacesAndSendsTheSourceBankToTheTarget)
     }
 
     // Sending only: nothing was stored, shown or refreshed.
-    rig.dispatch->handleAsyncUpdate();
-    EXPECT_EQ (rig.dispatch->count (GuiEvent::showProgram), 0u);
-    EXPECT_EQ (rig.dispatch->count (GuiEvent::refreshBankGrid), 0u);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.dispatched(); }));
+    EXPECT_EQ (rig.tap->count (GuiEvent::showProgram), 0u);
+    EXPECT_EQ (rig.tap->count (GuiEvent::refreshBankGrid), 0u);
 }
 
 TEST (BankTransfer, AllBanksTransmitsSendEachBankToItself)
@@ -359,7 +452,7 @@ TEST (BankTransfer, AnAnswerAfterCancelIsStoredButNotMadeCurrent)
     const auto editBefore = rig.editBuffer();
 
     rig.main->startTransfer (0, 2, 0);
-    ASSERT_TRUE (rig.synth.waitForRequests (1));
+    ASSERT_TRUE (rig.waitForRequests (1));
     rig.main->endTransfer(); // CANCEL
     rig.expectIdle();
 
@@ -367,17 +460,17 @@ TEST (BankTransfer, AnAnswerAfterCancelIsStoredButNotMadeCurrent)
     const auto late = rig.synth.programDump (2, 0);
     rig.synth.send (juce::MidiMessage::createSysExMessage (late.data() + 1, (int) late.size() - 2));
     ASSERT_TRUE (waitUntil ([&] { return rig.slot (2, 0) == rig.synth.getProgram (2, 0); }));
-    ASSERT_TRUE (pumpUntil ([&] { return rig.dispatch->count (GuiEvent::refreshBankGrid) == 1; }));
+    ASSERT_TRUE (rig.waitForWord (GuiEvent::refreshBankGrid));
 
     EXPECT_EQ (rig.editBuffer(), editBefore);
     EXPECT_EQ (rig.engine().currentBank, 1);
     EXPECT_EQ (rig.engine().currentProgram, 7);
-    EXPECT_EQ (rig.dispatch->count (GuiEvent::showProgram), 0u);
-    EXPECT_EQ (rig.synth.getNumRequests(), 1);
+    EXPECT_EQ (rig.tap->count (GuiEvent::showProgram), 0u);
+    EXPECT_EQ (rig.requests(), 1);
 
     // Only once: the same dump again is a program the synthesizer chose to send.
     rig.synth.send (juce::MidiMessage::createSysExMessage (late.data() + 1, (int) late.size() - 2));
-    ASSERT_TRUE (pumpUntil ([&] { return rig.dispatch->count (GuiEvent::showProgram) == 1; }));
+    ASSERT_TRUE (rig.waitForWord (GuiEvent::showProgram));
     EXPECT_EQ (rig.editBuffer(), rig.synth.getProgram (2, 0));
     EXPECT_EQ (rig.engine().currentBank, 2);
     EXPECT_EQ (rig.engine().currentProgram, 0);
@@ -387,7 +480,7 @@ TEST (BankTransfer, ClosingTheEditorStopsATransmitAndClearsItsFlags)
 {
     TransferRig rig;
     rig.main->startTransfer (107, 0, -1);
-    ASSERT_TRUE (pumpUntil ([&] { return rig.synth.getReceivedSysex().size() >= 2; }, 10000));
+    ASSERT_TRUE (pumpUntil ([&] { return rig.programDumpsReceived() >= 2; }, 10000));
 
     rig.closeEditor();
 
@@ -407,7 +500,7 @@ TEST (BankTransfer, ClosingTheEditorLeavesAReceiveToFinishItsBank)
     TransferRig rig;
     rig.synth.setDropAllAnswers (true);
     rig.main->startTransfer (0, 6, 0);
-    ASSERT_TRUE (rig.synth.waitForRequests (1));
+    ASSERT_TRUE (rig.waitForRequests (1));
 
     rig.closeEditor();
     EXPECT_TRUE (rig.engine().transferRunning.load());
@@ -420,8 +513,9 @@ TEST (BankTransfer, ClosingTheEditorLeavesAReceiveToFinishItsBank)
     rig.synth.send (juce::MidiMessage::createSysExMessage (first.data() + 1, (int) first.size() - 2));
 
     ASSERT_TRUE (waitUntil ([&] { return rig.bankEqualsSynth (6); }, 20000));
-    EXPECT_TRUE (rig.synth.waitForRequests (16));
-    EXPECT_TRUE (pumpUntil ([&] { return rig.dispatch->count (GuiEvent::transferEnded) == 1; }));
+    EXPECT_TRUE (rig.waitForRequests (16));
+    // With no window, the end word waits in the engine for the next one.
+    EXPECT_TRUE (waitUntil ([&] { return rig.queued (GuiEvent::transferEnded); }));
 }
 
 TEST (BankTransfer, TransmitBufferSendsTheEditBuffer)
@@ -438,4 +532,75 @@ TEST (BankTransfer, TransmitBufferSendsTheEditBuffer)
 
     ASSERT_TRUE (waitUntil ([&] { return rig.synth.getEditBuffer() == image; }));
     EXPECT_TRUE (rig.programDumpsSent().empty());
+}
+
+TEST (BankTransfer, TheOverlaysCancelEndsEitherKindOfTransfer)
+{
+    for (const int mode : { 0, 100 })
+    {
+        TransferRig rig;
+        rig.synth.setDropAllAnswers (true);
+        rig.main->startTransfer (mode, 3, 0);
+        ASSERT_NE (rig.main->progressOverlay, nullptr);
+        if (mode == 0)
+            ASSERT_TRUE (rig.waitForRequests (1));
+
+        auto* cancel = rig.main->progressOverlay->cancelButton.get();
+        rig.main->Action_HdsButton (cancel, ProgBar::cancelId);
+        rig.expectIdle();
+
+        // A second press of the gone button's id reaches nothing.
+        rig.main->Action_HdsButton (cancel, ProgBar::cancelId);
+        rig.expectIdle();
+    }
+}
+
+TEST (BankTransfer, ProgressAndEndWordsWithoutAnOverlayChangeNothing)
+{
+    TransferRig rig;
+    {
+        // A receive another editor left running.
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        rig.engine().transferRunning = true;
+        rig.engine().bankReceiveOn = true;
+        rig.engine().transferMode = 0;
+    }
+
+    for (auto word : { GuiEvent::transferProgress (2, 5), GuiEvent::transferEnded })
+    {
+        rig.engine().Update_GUI (word);
+        ASSERT_TRUE (rig.waitForWord (word)) << juce::String::toHexString ((int) word);
+        EXPECT_EQ (rig.main->progressOverlay, nullptr);
+        EXPECT_TRUE (rig.engine().transferRunning.load());
+        EXPECT_TRUE (rig.engine().bankReceiveOn.load());
+        EXPECT_EQ (rig.engine().transferMode.load(), 0);
+        EXPECT_EQ (rig.main->keyboardPanel->keyCatcher->keyContext, 103);
+    }
+}
+
+TEST (BankTransfer, TheDumpDueWhenANewEditorOpensEndsTheReceive)
+{
+    TransferRig rig;
+    rig.synth.setDropAllAnswers (true);
+    rig.main->startTransfer (0, 6, 0);
+    ASSERT_TRUE (rig.waitForRequests (1));
+    rig.closeEditor();
+
+    rig.reopenEditor();
+    EXPECT_FALSE (rig.engine().transferRunning.load());
+    EXPECT_TRUE (rig.engine().bankReceiveOn.load()) << "the due dump still goes to its bank";
+    const auto editBefore = rig.editBuffer();
+
+    rig.answer (rig.synth.programDump (6, 0));
+    ASSERT_TRUE (waitUntil ([&] { return rig.slot (6, 0) == rig.synth.getProgram (6, 0); }));
+    EXPECT_EQ (rig.editBuffer(), editBefore);
+    EXPECT_TRUE (waitUntil ([&] { return ! rig.engine().bankReceiveOn.load(); }));
+    EXPECT_EQ (rig.programRequestsReceived(), 1) << "the stopped chain asks for nothing more";
+
+    // A program the synthesizer sends later is the current one again.
+    rig.answer (rig.synth.programDump (2, 3));
+    ASSERT_TRUE (rig.waitForWord (GuiEvent::showProgram));
+    EXPECT_EQ (rig.editBuffer(), rig.synth.getProgram (2, 3));
+    EXPECT_EQ (rig.engine().currentBank, 2);
+    EXPECT_EQ (rig.engine().currentProgram, 3);
 }

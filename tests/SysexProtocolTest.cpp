@@ -221,6 +221,7 @@ TEST_F (SysexTest, ChainStepsAtTheEdgesOfBanks)
     EXPECT_EQ (slotOf (engine(), 7, 2), makeImage (7));
     EXPECT_TRUE (rig.words().empty());
     EXPECT_TRUE (rig.sent().empty());
+    EXPECT_FALSE (engine().bankReceiveOn) << "the chain ended: a later dump is a single program";
 }
 
 TEST_F (SysexTest, CancelKeepsWhatArrivedAndAsksForNothingMore)
