@@ -34,6 +34,21 @@ void ParDes::SimplePopupMenu (juce::Component* target, std::function<void (int)>
                       std::move (onChosen));
 }
 
+void ParDes::showValueList (juce::Component& owner, const juce::Array<int>& ids, const juce::StringArray& texts,
+                            std::function<void (int)> onValue)
+{
+    ParDes list;
+    for (int i = 0; i < ids.size(); ++i)
+        list.menu_Add (ids[i], texts[i]);
+
+    list.SimplePopupMenu (&owner, [safe = juce::Component::SafePointer<juce::Component> (&owner),
+                                   onValue = std::move (onValue)] (int chosen)
+    {
+        if (safe != nullptr && chosen > 0)
+            onValue (chosen - 1);
+    });
+}
+
 std::unique_ptr<juce::LookAndFeel_V2> ParDes::setLAF()
 {
     return paramClass::setLAF();

@@ -23,6 +23,11 @@ public:
     // copied into the menu, so this ParDes may be gone before the choice arrives.
     void SimplePopupMenu (juce::Component* target, std::function<void (int chosenId)> onChosen) const;
 
+    // The value list of a control: entry ids are value + 1. onValue gets the chosen value, and
+    // only while the owner still exists; a dismissed menu calls nothing.
+    static void showValueList (juce::Component& owner, const juce::Array<int>& ids, const juce::StringArray& texts,
+                               std::function<void (int value)> onValue);
+
     // A new popup-menu look, owned by the caller (the same as paramClass::setLAF).
     static std::unique_ptr<juce::LookAndFeel_V2> setLAF();
 

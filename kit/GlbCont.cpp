@@ -140,27 +140,21 @@ void GlbCont::ControlAction (int code)
     if (code != 99)
         return;
 
-    ParDes list;
     juce::Array<int> ids;
     juce::StringArray texts;
     listEntries (textId, maximum, ids, texts);
-    for (int i = 0; i < ids.size(); ++i)
-        list.menu_Add (ids[i], texts[i]);
 
-    juce::Component::SafePointer<GlbCont> self (this);
-    list.SimplePopupMenu (this, [self] (int chosen)
+    ParDes::showValueList (*this, ids, texts, [this] (int value)
     {
-        if (self == nullptr || chosen <= 0)
-            return;
-        self->gestureValue = chosen - 1;
-        const int limited = juce::jlimit (self->minimum, juce::jmax (self->minimum, self->maximum), chosen - 1);
-        if (limited != self->currentValue())
+        gestureValue = value;
+        const int limited = juce::jlimit (minimum, juce::jmax (minimum, maximum), value);
+        if (limited != currentValue())
         {
-            self->writeValue (limited);
-            self->repaint();
+            writeValue (limited);
+            repaint();
         }
         // The chosen value goes out even when it was already set.
-        self->sendNrpn();
+        sendNrpn();
     });
 }
 

@@ -177,23 +177,17 @@ void HdSOtherCont::mouseDrag (const juce::MouseEvent& e)
 
 void HdSOtherCont::openValueList()
 {
-    ParDes list;
     juce::Array<int> ids;
     juce::StringArray texts;
     listEntries (captionType, maximum, ids, texts);
-    for (int i = 0; i < ids.size(); ++i)
-        list.menu_Add (ids[i], texts[i]);
 
-    juce::Component::SafePointer<HdSOtherCont> self (this);
-    list.SimplePopupMenu (this, [self] (int chosen)
+    ParDes::showValueList (*this, ids, texts, [this] (int value)
     {
-        if (self == nullptr || chosen <= 0)
-            return;
-        self->gestureValue = chosen - 1;
-        if (self->id == idFactoryBank)
-            self->repaint();
+        gestureValue = value;
+        if (id == idFactoryBank)
+            repaint();
         else
-            self->report (chosen - 1);
+            report (value);
     });
 }
 

@@ -235,20 +235,14 @@ void HdsCont::listEntries (int type, float m, juce::Array<int>& ids, juce::Strin
 
 void HdsCont::openValueList()
 {
-    ParDes list;
     juce::Array<int> ids;
     juce::StringArray texts;
     listEntries (captionType, maximum(), ids, texts);
-    for (int i = 0; i < ids.size(); ++i)
-        list.menu_Add (ids[i], texts[i]);
 
-    juce::Component::SafePointer<HdsCont> self (this);
-    list.SimplePopupMenu (this, [self] (int chosen)
+    ParDes::showValueList (*this, ids, texts, [this] (int value)
     {
-        if (self == nullptr || chosen <= 0)
-            return;
-        self->startGesture();
-        self->commit (chosen - 1);
+        startGesture();
+        commit (value);
     });
 }
 
