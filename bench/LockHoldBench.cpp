@@ -20,10 +20,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
 #include <vector>
+
+// Reaches the private locks of the engine and the port control.
+struct LockProbeAccess
+{
+    static const juce::CriticalSection& sendLock (MIDI_PORTS_Control& ports) { return ports.sendLock; }
+    static const juce::CriticalSection& nrpnOutputLock (MidiCntrState& engine) { return engine.nrpnOutputLock; }
+};
 
 namespace
 {
@@ -62,8 +70,8 @@ struct Rig
 
         Probe::setThreadRole (Probe::message);
         engineIndex = Probe::watch (&engine.engineLock, "engineLock");
-        sendIndex = Probe::watch (&engine.portControl->sendLock, "sendLock");
-        nrpnIndex = Probe::watch (&engine.nrpnOutputLock, "nrpnOutputLock");
+        sendIndex = Probe::watch (&LockProbeAccess::sendLock (*engine.portControl), "sendLock");
+        nrpnIndex = Probe::watch (&LockProbeAccess::nrpnOutputLock (engine), "nrpnOutputLock");
         clockIndex = Probe::watch (&processor->clockLock, "clockLock");
     }
 
