@@ -38,7 +38,7 @@ namespace
 namespace Probe = vemora::bench::LockProbe;
 using Clock = std::chrono::steady_clock;
 
-constexpr double holdTargetMicros = 100.0;
+constexpr double holdTargetMicros = Probe::holdTargetMicros;
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 64;
 constexpr double blockBudgetMicros = 1.0e6 * blockSize / sampleRate;
@@ -125,6 +125,14 @@ struct Rig
         state.counters["nrpn_us"] = longest (nrpnIndex);
         state.counters["clock_us"] = longest (clockIndex);
         state.counters["target_us"] = holdTargetMicros;
+        std::int64_t holds = 0, over = 0;
+        for (int i = 0; i < Probe::numWatched(); ++i)
+        {
+            holds += Probe::figures (i).holds;
+            over += Probe::figures (i).holdsOverTarget;
+        }
+        state.counters["holds"] = (double) holds;
+        state.counters["over_target"] = (double) over;
         if (! Probe::isActive())
             state.SkipWithError ("built without the lock probe");
     }
@@ -260,6 +268,7 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
         Probe::reset();
         std::atomic<bool> audioDone { false };
         double worstBlock = 0.0, worstWait = 0.0, totalWait = 0.0;
+        int waitsOverTarget = 0;
 
         std::thread audio ([&]
         {
@@ -280,6 +289,7 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
                 worstBlock = std::max (worstBlock, micros);
                 worstWait = std::max (worstWait, waited);
                 totalWait += waited;
+                waitsOverTarget += waited > waitTargetMicros ? 1 : 0;
                 sample += blockSize;
             }
             audioDone = true;
@@ -299,6 +309,7 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
 
         state.counters["worst_wait_us"] = worstWait;
         state.counters["mean_wait_us"] = totalWait / 10000.0;
+        state.counters["waits_over_target"] = waitsOverTarget;
         state.counters["worst_block_us"] = worstBlock;
         state.counters["target_us"] = waitTargetMicros;
     }

@@ -30,6 +30,7 @@ struct Watched
     std::atomic<std::int64_t> longestAudioWait { 0 };
     std::atomic<std::int64_t> totalAudioWait { 0 };
     std::atomic<std::int64_t> holds { 0 };
+    std::atomic<std::int64_t> holdsOverTarget { 0 };
 };
 
 Watched watched[maxWatched];
@@ -81,8 +82,11 @@ void leaving (Watched& w) noexcept
 
     if (--w.depth == 0)
     {
-        raise (w.longestHold[w.holderRole], nowNanos() - w.enteredAt);
+        const auto held = nowNanos() - w.enteredAt;
+        raise (w.longestHold[w.holderRole], held);
         w.holds.fetch_add (1, std::memory_order_relaxed);
+        if (held > (std::int64_t) (holdTargetMicros * 1000.0))
+            w.holdsOverTarget.fetch_add (1, std::memory_order_relaxed);
     }
 }
 
@@ -119,6 +123,7 @@ void reset()
         w.longestAudioWait.store (0);
         w.totalAudioWait.store (0);
         w.holds.store (0);
+        w.holdsOverTarget.store (0);
     }
     audioWaitSinceTaken.store (0);
 }
@@ -134,6 +139,7 @@ Figures figures (int index)
     f.longestAudioWaitMicros = micros (w.longestAudioWait.load());
     f.totalAudioWaitMicros = micros (w.totalAudioWait.load());
     f.holds = w.holds.load();
+    f.holdsOverTarget = w.holdsOverTarget.load();
     return f;
 }
 

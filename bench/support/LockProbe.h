@@ -17,6 +17,7 @@ enum Role
 };
 
 constexpr int maxWatched = 8;
+constexpr double holdTargetMicros = 100.0;
 
 // Starts timing the lock at this address (a juce::CriticalSection); returns its index.
 int watch (const void* lock, const char* name);
@@ -33,6 +34,7 @@ struct Figures
     double longestAudioWaitMicros = 0.0;   // longest single wait of the audio thread for it
     double totalAudioWaitMicros = 0.0;
     std::int64_t holds = 0;
+    std::int64_t holdsOverTarget = 0; // a few are the machine taking the thread away; many are ours
 };
 
 Figures figures (int index);
