@@ -4,7 +4,9 @@
 // Targets: no hold over 100 us; the audio thread's wait and its worst block under 10 % of a
 // 64-sample block at 48 kHz (133 us). The counters print the figures beside the targets:
 // *_us are the longest holds (engine_msg_us / engine_other_us: engineLock on the editor's and
-// host's thread / on the MIDI input and sender threads).
+// host's thread / on the MIDI input and sender threads); over_target counts the holds over
+// 100 us (on a busy machine a few are the thread being taken away while it holds the lock).
+// Library files are not measured: the library window does not read them yet.
 
 #include "bench/support/LockProbe.h"
 #include "engine/GuiEvent.h"
