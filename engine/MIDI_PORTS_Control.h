@@ -74,5 +74,7 @@ private:
     juce::CriticalSection sendLock;
     juce::MidiBuffer scratch; // channel messages are built here under sendLock, without allocating
 
+    friend struct LockProbeAccess; // the benchmarks time how long its locks are held
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MIDI_PORTS_Control)
 };

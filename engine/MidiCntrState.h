@@ -260,5 +260,7 @@ private:
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 
+    friend struct LockProbeAccess; // the benchmarks time how long its locks are held
+
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MidiCntrState)
 };

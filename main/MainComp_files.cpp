@@ -10,6 +10,9 @@
 #include "kit/HdsBut.h"
 #include "kit/HdsGrid.h"
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
 constexpr int programBankSaveKind = 103;
@@ -74,10 +77,40 @@ void MainComp::loadBankFile (int bank)
 
         const auto dumps = fileObject.fileBytes; // the kept dumps, back to back
         auto& eng = engine();
+
+        // The dumps are decoded into a copy of the bank without the lock the audio thread takes;
+        // under it the bank is only copied out and the result swapped in. Should the bank change
+        // in between (a receive), the decoding is done again on the bank as it is then.
+        Bank_Program scratch ("load", MidiCntrState::programsPerBank);
+        const int room = (MidiCntrState::programsPerBank + 1) * Bank_Program::programSize;
+        std::vector<juce::uint8> before ((size_t) room); // written here, so no page is first touched under the lock
+        int beforeSize = -1;
+        {
+            const juce::ScopedLock sl (eng.engineLock);
+            const auto* target = eng.synthBanks[bank];
+            if (target != nullptr && target->programData.size() <= room)
+            {
+                beforeSize = target->programData.size();
+                std::memcpy (before.data(), target->programData.getRawDataPointer(), (size_t) beforeSize);
+                scratch.numPrograms = target->numPrograms;
+            }
+        }
+        if (beforeSize >= 0)
+        {
+            scratch.programData.addArray (before.data(), beforeSize);
+            scratch.AddPBankPackedData (dumps);
+        }
         {
             const juce::ScopedLock sl (eng.engineLock);
             if (auto* target = eng.synthBanks[bank])
-                target->AddPBankPackedData (dumps);
+            {
+                const auto& now = target->programData;
+                if (beforeSize >= 0 && now.size() == beforeSize
+                    && std::memcmp (now.getRawDataPointer(), before.data(), (size_t) beforeSize) == 0)
+                    target->programData.swapWith (scratch.programData);
+                else
+                    target->AddPBankPackedData (dumps);
+            }
         }
 
         if (bankBrowserShown && bankBrowser != nullptr && bankBrowser->grid != nullptr)

@@ -146,37 +146,30 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     addHeader (Header_Bank(), destData);
 
-    // Room for the rest at once: growing half a megabyte block by block copies it over and over.
-    size_t position = destData.getSize();
-    destData.setSize (position + (size_t) ((numPrograms + 1) * programSize + 1), true);
-    auto write = [&destData, &position] (const juce::MemoryBlock& block)
-    {
-        destData.copyFrom (block.getData(), (int) position, block.getSize());
-        position += block.getSize();
-    };
+    // All the room first, zeroed (a slot past the stored data reads as zeros), so that under the
+    // lock there is nothing but copying: hosts call this during playback.
+    const size_t start = destData.getSize();
+    destData.setSize (start + (size_t) ((numPrograms + 1) * programSize + 1), true);
+    auto* slots = static_cast<juce::uint8*> (destData.getData()) + start;
+    auto* currentImage = slots + numPrograms * programSize;
 
     const juce::ScopedLock sl (engine.engineLock);
     auto& bank = *engine.presetBank;
 
-    for (int slot = 0; slot < numPrograms; ++slot)
-        write (bank.GetDataM (slot));
+    const int stored = juce::jlimit (0, numPrograms * programSize, bank.programData.size());
+    std::memcpy (slots, bank.programData.begin(), (size_t) stored);
 
     // The current image is the edit buffer, edits not yet stored included, so a reopened
-    // project shows what was on the panel. With no program chosen yet it also becomes slot 0.
+    // project shows what was on the panel. With no program chosen yet it also becomes slot 0
+    // (of the bank; the chunk keeps the slot as it was).
     if (engine.currentPreset == -1)
-    {
+        bank.WriteSlot (0, bank.editBuffer, programSize);
+
+    if (engine.currentPreset < 0)
         engine.currentPreset = 0;
-        write (bank.PatchGetCollect (0));
-    }
-    else
-    {
-        if (engine.currentPreset < 0)
-            engine.currentPreset = 0;
 
-        write (bank.CollectPatch());
-    }
-
-    destData[position] = (char) (engine.currentPreset & 0xFF);
+    std::memcpy (currentImage, bank.editBuffer, (size_t) programSize);
+    currentImage[programSize] = (juce::uint8) (engine.currentPreset & 0xFF);
 }
 
 void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -193,15 +186,23 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
     if (! isProgramIndex (index))
         return;
 
+    // The new slots are laid out here and swapped in under the lock; the old ones are freed
+    // after it.
+    juce::Array<juce::uint8> incoming;
+    incoming.addArray (slots, numPrograms * programSize);
+
     {
         const juce::ScopedLock sl (engine.engineLock);
+        auto& bank = *engine.presetBank;
 
-        for (int slot = 0; slot < numPrograms; ++slot)
-            engine.presetBank->WriteSlot (slot, slots + slot * programSize, programSize);
+        if (bank.programData.size() <= incoming.size())
+            bank.programData.swapWith (incoming);
+        else
+            std::memcpy (bank.programData.getRawDataPointer(), slots, (size_t) (numPrograms * programSize));
 
         // The saved index and image come back too, so a reopened project shows what was saved.
         engine.currentPreset = index;
-        std::memcpy (engine.presetBank->editBuffer, currentImage, (size_t) programSize);
+        std::memcpy (bank.editBuffer, currentImage, (size_t) programSize);
     }
 
     engine.Update_GUI (GuiEvent::showProgram);

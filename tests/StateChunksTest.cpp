@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 #include <memory>
@@ -350,5 +351,62 @@ TEST_F (StateChunks, ReadersAndWritersOnTwoThreadsNeverMix)
     stop = true;
     host.join();
     EXPECT_EQ (mixed, 0);
+}
+TEST_F (StateChunks, SavesStayWholeWhileAnEditorRewritesTheBank)
+{
+    // The editor's thread rewrites every slot and the edit buffer with one value per pass, as a
+    // bank load does; every saved chunk holds one pass whole and restores byte for byte.
+    std::atomic<bool> stop { false };
+    std::thread editor ([&] {
+        for (int pass = 1; ! stop; ++pass)
+        {
+            const juce::ScopedLock sl (engine().engineLock);
+            std::vector<juce::uint8> image ((size_t) programSize, (juce::uint8) pass);
+            for (int n = 0; n < 128; ++n)
+                presets().WriteSlot (n, image.data(), programSize);
+            std::memcpy (presets().editBuffer, image.data(), (size_t) programSize);
+        }
+    });
+
+    int torn = 0;
+    Bytes last;
+    for (int i = 0; i < 40; ++i)
+    {
+        last = bankChunk();
+        const auto first = last[24];
+        torn += std::all_of (last.begin() + 24, last.end() - 1, [first] (juce::uint8 b) { return b == first; }) ? 0 : 1;
+    }
+
+    stop = true;
+    editor.join();
+    EXPECT_EQ (torn, 0);
+
+    processor->setStateInformation (last.data(), (int) last.size());
+    EXPECT_EQ (bankChunk(), last);
+}
+
+TEST_F (StateChunks, RestoreWhateverTheBankHeldBefore)
+{
+    // The preset data may be shorter than 128 slots or carry slots past them; a restore puts the
+    // 128 saved slots in place and keeps what lies past them.
+    auto chunk = bankChunk();
+    for (int n = 0; n < 129; ++n)
+        std::memset (chunk.data() + 24 + n * programSize, 0x20 + n % 64, programSize);
+    chunk.back() = 5;
+
+    for (int heldSlots : { 0, 64, 128, 130 })
+    {
+        SCOPED_TRACE (heldSlots);
+        presets().programData.clearQuick();
+        presets().programData.insertMultiple (0, 0x7F, heldSlots * programSize);
+
+        processor->setStateInformation (chunk.data(), (int) chunk.size());
+
+        EXPECT_EQ (bankChunk(), chunk);
+        EXPECT_EQ (engine().currentPreset, 5);
+        EXPECT_EQ (presets().programData.size(), juce::jmax (128, heldSlots) * programSize);
+        if (heldSlots > 128)
+            EXPECT_EQ (slot (129), Bytes ((size_t) programSize, 0x7F));
+    }
 }
 } // namespace

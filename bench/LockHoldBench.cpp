@@ -1,0 +1,328 @@
+// How long other threads keep the audio thread's locks (engineLock, sendLock, nrpnOutputLock,
+// clockLock) while the host, the editor and file loads run in a loop, and how long processBlock
+// waits for them while the editor and a whole bank receive run at full speed.
+// Targets: no hold over 100 us; the audio thread's wait and its worst block under 10 % of a
+// 64-sample block at 48 kHz (133 us). The counters print the figures beside the targets:
+// *_us are the longest holds (engine_msg_us / engine_other_us: engineLock on the editor's and
+// host's thread / on the MIDI input and sender threads); over_target counts the holds over
+// 100 us (on a busy machine a few are the thread being taken away while it holds the lock).
+// Library files are not measured: the library window does not read them yet.
+
+#include "bench/support/LockProbe.h"
+#include "engine/GuiEvent.h"
+#include "engine/MIDI_PORTS_Control.h"
+#include "main/MainComp.h"
+#include "plugin/PluginProcessor.h"
+#include "tests/support/ProgramImages.h"
+#include "tests/support/ScriptedUi.h"
+#include "tests/support/SimulatedRide5.h"
+#include "tests/support/TestPlayHead.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/TransferWordDispatch.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+// Reaches the private locks of the engine and the port control.
+struct LockProbeAccess
+{
+    static const juce::CriticalSection& sendLock (MIDI_PORTS_Control& ports) { return ports.sendLock; }
+    static const juce::CriticalSection& nrpnOutputLock (MidiCntrState& engine) { return engine.nrpnOutputLock; }
+};
+
+namespace
+{
+namespace Probe = vemora::bench::LockProbe;
+using Clock = std::chrono::steady_clock;
+
+constexpr double holdTargetMicros = Probe::holdTargetMicros;
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 64;
+constexpr double blockBudgetMicros = 1.0e6 * blockSize / sampleRate;
+constexpr double waitTargetMicros = 0.1 * blockBudgetMicros;
+
+// A processor with its ports open on the simulated synthesizer and the main window on it, its
+// four locks watched by the probe.
+struct Rig
+{
+    static std::unique_ptr<VemoraAudioProcessor> makeProcessor (VirtualMidiBackend& backend)
+    {
+        EngineOptions options;
+        options.midiBackend = &backend;
+        options.hostApplicationPath = "/usr/bin/testhost";
+        return std::make_unique<VemoraAudioProcessor> (options);
+    }
+
+    Rig()
+    {
+        for (bool isInput : { false, true })
+        {
+            engine.portControl->updateDeviceList (isInput);
+            engine.open_Device (isInput, engine.portControl->getAvailableDeviceNames (isInput).indexOf ("Ride 5"));
+        }
+
+        main = std::make_unique<MainComp> (*processor);
+        main->setSize (1000, 700);
+        dispatch.main = main.get();
+
+        Probe::setThreadRole (Probe::message);
+        engineIndex = Probe::watch (&engine.engineLock, "engineLock");
+        sendIndex = Probe::watch (&LockProbeAccess::sendLock (*engine.portControl), "sendLock");
+        nrpnIndex = Probe::watch (&LockProbeAccess::nrpnOutputLock (engine), "nrpnOutputLock");
+        clockIndex = Probe::watch (&processor->clockLock, "clockLock");
+    }
+
+    ~Rig()
+    {
+        Probe::unwatchAll();
+        dispatch.main = nullptr;
+        main.reset();
+    }
+
+    bool queueEmpty()
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        return engine.guiEventQueue.isEmpty();
+    }
+
+    bool drain() { return vemora::test::pumpUntil ([this] { return queueEmpty(); }, 10000); }
+
+    void queueWords (const std::vector<juce::uint32>& words)
+    {
+        {
+            const juce::ScopedLock sl (engine.engineLock);
+            for (auto w : words)
+                engine.guiEventQueue.add (w);
+        }
+        main->Update_GUI_asyn();
+    }
+
+    // One receive of all 32 banks through the window, its progress words included.
+    bool receiveAllBanks()
+    {
+        const int endsBefore = dispatch.ends;
+        main->startTransfer (7, 0, 0);
+        const bool ended = vemora::test::pumpUntil ([&] { return dispatch.ends != endsBefore; }, 120000);
+        dispatch.words.clear();
+        dispatch.labels.clear();
+        return ended;
+    }
+
+    void report (benchmark::State& state) const
+    {
+        const auto longest = [] (int index)
+        {
+            const auto f = Probe::figures (index);
+            return std::max ({ f.longestHoldMicros[Probe::message], f.longestHoldMicros[Probe::other] });
+        };
+        const auto engineFigures = Probe::figures (engineIndex);
+        state.counters["engine_msg_us"] = engineFigures.longestHoldMicros[Probe::message];
+        state.counters["engine_other_us"] = engineFigures.longestHoldMicros[Probe::other];
+        state.counters["send_us"] = longest (sendIndex);
+        state.counters["nrpn_us"] = longest (nrpnIndex);
+        state.counters["clock_us"] = longest (clockIndex);
+        state.counters["target_us"] = holdTargetMicros;
+        std::int64_t holds = 0, over = 0;
+        for (int i = 0; i < Probe::numWatched(); ++i)
+        {
+            holds += Probe::figures (i).holds;
+            over += Probe::figures (i).holdsOverTarget;
+        }
+        state.counters["holds"] = (double) holds;
+        state.counters["over_target"] = (double) over;
+        if (! Probe::isActive())
+            state.SkipWithError ("built without the lock probe");
+    }
+
+    const juce::ScopedJuceInitialiser_GUI juceInit;
+    const vemora::test::ScopedTempHome home;
+    VirtualMidiBackend backend;
+    vemora::test::SimulatedRide5 synth { backend, "Ride 5" };
+    std::unique_ptr<VemoraAudioProcessor> processor = makeProcessor (backend);
+    MidiCntrState& engine = processor->engine;
+    std::unique_ptr<MainComp> main;
+    vemora::test::TransferWordDispatch dispatch { engine };
+    int engineIndex = -1, sendIndex = -1, nrpnIndex = -1, clockIndex = -1;
+};
+
+void BM_HoldStateSaveRestore (benchmark::State& state)
+{
+    Rig rig;
+    juce::MemoryBlock saved;
+    rig.processor->getStateInformation (saved);
+    Probe::reset();
+
+    for (auto _ : state)
+    {
+        juce::MemoryBlock block;
+        rig.processor->getStateInformation (block);
+        rig.processor->setStateInformation (saved.getData(), (int) saved.getSize());
+    }
+    rig.drain();
+    rig.report (state);
+}
+
+void BM_HoldSetCurrentProgram (benchmark::State& state)
+{
+    Rig rig;
+    Probe::reset();
+    int program = 0;
+
+    for (auto _ : state)
+    {
+        rig.processor->setCurrentProgram (program++ % VemoraAudioProcessor::numPrograms);
+        rig.main->Update_GUI_asyn();
+        if (! rig.drain())
+            state.SkipWithError ("the program display did not follow");
+    }
+    rig.report (state);
+}
+
+void BM_HoldEditorWords (benchmark::State& state)
+{
+    Rig rig;
+    std::vector<juce::uint32> words;
+    if (state.range (0) == 0)
+        for (int i = 0; i < 1000; ++i)
+            words.push_back (GuiEvent::paramChanged (i % 862));
+    else
+        words.push_back (GuiEvent::showProgram); // a program change: every section refreshes
+    Probe::reset();
+
+    for (auto _ : state)
+    {
+        rig.queueWords (words);
+        if (! rig.drain())
+            state.SkipWithError ("the words were not handled");
+    }
+    rig.report (state);
+}
+
+void BM_HoldBankReceive (benchmark::State& state)
+{
+    Rig rig;
+    Probe::reset();
+
+    for (auto _ : state)
+        if (! rig.receiveAllBanks())
+        {
+            state.SkipWithError ("the receive did not end");
+            break;
+        }
+    rig.report (state);
+}
+
+void BM_HoldBankFileLoad (benchmark::State& state)
+{
+    Rig rig;
+    vemora::test::ScriptedUi ui;
+
+    // Two bank files of 16 programs each, loaded in turn into one bank.
+    juce::File files[2];
+    for (int f = 0; f < 2; ++f)
+    {
+        juce::Array<juce::uint8> bytes;
+        for (int p = 0; p < 16; ++p)
+            bytes.addArray (vemora::test::programDump (vemora::test::randomImage ((std::uint32_t) (f * 100 + p)), 3, p));
+        files[f] = vemora::test::ScopedTempHome::current().getChildFile ("bank" + juce::String (f) + ".syx");
+        files[f].replaceWithData (bytes.getRawDataPointer(), (size_t) bytes.size());
+    }
+    Probe::reset();
+
+    int turn = 0;
+    for (auto _ : state)
+    {
+        rig.main->BankPopupFILE (890);
+        const bool shown = vemora::test::pumpUntil ([&] { return ui.openMenus() == 1; }, 10000);
+        if (shown)
+            ui.chooseMenuItem (100 + 3);
+        if (! shown || ! vemora::test::pumpUntil ([&] { return ui.openFileDialogs() == 1; }, 10000))
+        {
+            state.SkipWithError ("the bank file menu did not open its dialog");
+            break;
+        }
+        ui.chooseFile (files[turn++ % 2]);
+    }
+    rig.report (state);
+}
+
+// processBlock on its own thread, 10,000 blocks back to back, while the window receives all
+// banks and handles parameter words at full speed on the message thread.
+void BM_AudioWaitUnderLoad (benchmark::State& state)
+{
+    Rig rig;
+    vemora::test::TestPlayHead playHead;
+    rig.processor->setPlayHead (&playHead);
+    rig.processor->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    rig.processor->prepareToPlay (sampleRate, blockSize);
+
+    std::vector<juce::uint32> words;
+    for (int i = 0; i < 1000; ++i)
+        words.push_back (GuiEvent::paramChanged (i % 862));
+
+    for (auto _ : state)
+    {
+        Probe::reset();
+        std::atomic<bool> audioDone { false };
+        double worstBlock = 0.0, worstWait = 0.0, totalWait = 0.0;
+        int waitsOverTarget = 0;
+
+        std::thread audio ([&]
+        {
+            Probe::setThreadRole (Probe::audio);
+            juce::AudioBuffer<float> buffer (2, blockSize);
+            juce::MidiBuffer midi;
+            midi.ensureSize (4096);
+            juce::int64 sample = 0;
+
+            for (int block = 0; block < 10000; ++block)
+            {
+                playHead.setTransport (sample, sampleRate, 120.0, true);
+                midi.clear();
+                const auto start = Clock::now();
+                rig.processor->processBlock (buffer, midi);
+                const double micros = std::chrono::duration<double, std::micro> (Clock::now() - start).count();
+                const double waited = Probe::takeAudioWaitMicros();
+                worstBlock = std::max (worstBlock, micros);
+                worstWait = std::max (worstWait, waited);
+                totalWait += waited;
+                waitsOverTarget += waited > waitTargetMicros ? 1 : 0;
+                sample += blockSize;
+            }
+            audioDone = true;
+        });
+
+        const int endsBefore = rig.dispatch.ends;
+        rig.main->startTransfer (7, 0, 0);
+        while (! audioDone)
+        {
+            rig.queueWords (words);
+            vemora::test::pumpUntil ([&] { return audioDone.load() || rig.queueEmpty(); }, 10000);
+        }
+        audio.join();
+        vemora::test::pumpUntil ([&] { return rig.dispatch.ends != endsBefore; }, 120000);
+        rig.dispatch.words.clear();
+        rig.dispatch.labels.clear();
+
+        state.counters["worst_wait_us"] = worstWait;
+        state.counters["mean_wait_us"] = totalWait / 10000.0;
+        state.counters["waits_over_target"] = waitsOverTarget;
+        state.counters["worst_block_us"] = worstBlock;
+        state.counters["target_us"] = waitTargetMicros;
+    }
+    rig.report (state);
+    rig.processor->releaseResources();
+}
+} // namespace
+
+BENCHMARK (BM_HoldStateSaveRestore)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_HoldSetCurrentProgram)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_HoldEditorWords)->ArgName ("programChange")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_HoldBankReceive)->Unit (benchmark::kMillisecond)->Iterations (2);
+BENCHMARK (BM_HoldBankFileLoad)->Unit (benchmark::kMicrosecond);
+BENCHMARK (BM_AudioWaitUnderLoad)->Unit (benchmark::kMillisecond)->Iterations (1);
