@@ -11,6 +11,8 @@
 #include "bench/support/LockProbe.h"
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
+#include "kit/KeyBrd.h"
+#include "kit/ProgBar.h"
 #include "main/MainComp.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/ProgramImages.h"
@@ -18,7 +20,6 @@
 #include "tests/support/SimulatedRide5.h"
 #include "tests/support/TestPlayHead.h"
 #include "tests/support/TestSupport.h"
-#include "tests/support/TransferWordDispatch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,9 +67,11 @@ struct Rig
             engine.open_Device (isInput, engine.portControl->getAvailableDeviceNames (isInput).indexOf ("Ride 5"));
         }
 
+        // The whole window with its own word dispatch, after the opening poll has been answered.
         main = std::make_unique<MainComp> (*processor);
-        main->setSize (1000, 700);
-        dispatch.main = main.get();
+        main->Constuct();
+        main->hide_About();
+        vemora::test::pumpUntil ([this] { return main->keyboardPanel->statusText == "RIDE 5 ON-LINE"; }, 10000);
 
         Probe::setThreadRole (Probe::message);
         engineIndex = Probe::watch (&engine.engineLock, "engineLock");
@@ -80,7 +83,6 @@ struct Rig
     ~Rig()
     {
         Probe::unwatchAll();
-        dispatch.main = nullptr;
         main.reset();
     }
 
@@ -105,12 +107,8 @@ struct Rig
     // One receive of all 32 banks through the window, its progress words included.
     bool receiveAllBanks()
     {
-        const int endsBefore = dispatch.ends;
         main->startTransfer (7, 0, 0);
-        const bool ended = vemora::test::pumpUntil ([&] { return dispatch.ends != endsBefore; }, 120000);
-        dispatch.words.clear();
-        dispatch.labels.clear();
-        return ended;
+        return vemora::test::pumpUntil ([&] { return main->progressOverlay == nullptr; }, 120000);
     }
 
     void report (benchmark::State& state) const
@@ -146,7 +144,6 @@ struct Rig
     std::unique_ptr<VemoraAudioProcessor> processor = makeProcessor (backend);
     MidiCntrState& engine = processor->engine;
     std::unique_ptr<MainComp> main;
-    vemora::test::TransferWordDispatch dispatch { engine };
     int engineIndex = -1, sendIndex = -1, nrpnIndex = -1, clockIndex = -1;
 };
 
@@ -297,7 +294,6 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
             audioDone = true;
         });
 
-        const int endsBefore = rig.dispatch.ends;
         rig.main->startTransfer (7, 0, 0);
         while (! audioDone)
         {
@@ -305,9 +301,7 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
             vemora::test::pumpUntil ([&] { return audioDone.load() || rig.queueEmpty(); }, 10000);
         }
         audio.join();
-        vemora::test::pumpUntil ([&] { return rig.dispatch.ends != endsBefore; }, 120000);
-        rig.dispatch.words.clear();
-        rig.dispatch.labels.clear();
+        vemora::test::pumpUntil ([&] { return rig.main->progressOverlay == nullptr; }, 120000);
 
         state.counters["worst_wait_us"] = worstWait;
         state.counters["mean_wait_us"] = totalWait / 10000.0;
