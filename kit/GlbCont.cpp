@@ -37,6 +37,8 @@ int scaled (double value, float scale) noexcept
 }
 
 constexpr int valueBoxHeight = 18;
+constexpr int switchLitSlot = 4;  // the front panel's on/off switch art
+constexpr int switchDarkSlot = 5;
 } // namespace
 
 GlbCont::GlbCont (MidiCntrState& e) : engine (e)
@@ -273,5 +275,13 @@ void GlbCont::paint (juce::Graphics& g)
         g.setColour (juce::Colour (0xffcccccc));
         g.drawText (ObjGlobalClass::MainValDes (textId, v), 0, scaled (48, s), scaled (w, s), scaled (18, s),
                     juce::Justification::centred, true);
+    }
+    else if (controlType == 515)
+    {
+        // Nothing else shows the switch: its state is drawn with the front panel's switch art,
+        // over the part that takes the press.
+        g.setColour (juce::Colours::black);
+        g.drawImage (skin.images[v != 0 ? switchLitSlot : switchDarkSlot], scaled (2, s), scaled (5, s), scaled (21, s),
+                     scaled (19, s), 0, 0, 21, 19);
     }
 }

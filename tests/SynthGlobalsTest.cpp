@@ -4,6 +4,7 @@
 #include "tests/support/GuiRig.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/ScriptedUi.h"
+#include "tests/support/TestSkins.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -158,6 +159,22 @@ TEST (GlobalControl, SwitchesAndZoomPresses)
     EXPECT_EQ (local.actionCode, 100);
     EXPECT_TRUE (g.rig.sent().empty()) << "zoom presses send nothing";
     EXPECT_EQ (local.currentValue(), 1);
+}
+
+TEST (GlobalControl, SwitchesShowTheirState)
+{
+    GlobalsRig g;
+    TestSkins::load (g.rig.engine->skinImages);
+    auto& local = g.control (10);
+
+    for (int value : { 0, 1 })
+    {
+        SCOPED_TRACE (value);
+        g.setValue (10, value);
+        const auto image = renderComponent (local);
+        EXPECT_EQ (TestSkins::decode (pixelAt (image, 12, 14)), (TestSkins::Frame { value != 0 ? 4 : 5, 0 }));
+        EXPECT_NE (TestSkins::decode (pixelAt (image, 40, 14)).has_value(), true) << "only the pressed part shows it";
+    }
 }
 
 TEST (GlobalControl, ValueListSendsEvenTheCurrentValue)
