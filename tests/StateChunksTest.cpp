@@ -1,5 +1,6 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/EngineTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
@@ -357,16 +358,28 @@ TEST_F (StateChunks, SavesStayWholeWhileAnEditorRewritesTheBank)
     // The editor's thread rewrites every slot and the edit buffer with one value per pass, as a
     // bank load does; every saved chunk holds one pass whole and restores byte for byte.
     std::atomic<bool> stop { false };
+    std::atomic<int> passesDone { 0 };
     std::thread editor ([&] {
         for (int pass = 1; ! stop; ++pass)
         {
-            const juce::ScopedLock sl (engine().engineLock);
-            std::vector<juce::uint8> image ((size_t) programSize, (juce::uint8) pass);
-            for (int n = 0; n < 128; ++n)
-                presets().WriteSlot (n, image.data(), programSize);
-            std::memcpy (presets().editBuffer, image.data(), (size_t) programSize);
+            {
+                const juce::ScopedLock sl (engine().engineLock);
+                std::vector<juce::uint8> image ((size_t) programSize, (juce::uint8) pass);
+                for (int n = 0; n < 128; ++n)
+                    presets().WriteSlot (n, image.data(), programSize);
+                std::memcpy (presets().editBuffer, image.data(), (size_t) programSize);
+            }
+            ++passesDone;
         }
     });
+
+    // The bank as it was before the first pass is not one pass: sampling starts after it.
+    if (! vemora::test::waitUntil ([&] { return passesDone > 0; }, 60000))
+    {
+        stop = true;
+        editor.join();
+        FAIL() << "the editor's thread never finished a pass";
+    }
 
     int torn = 0;
     Bytes last;
