@@ -3,6 +3,7 @@
 // receive of ProgramReceiveBench, measured here the same way: the window's share should stay
 // below half of the engine's (x_engine_only under 1.5).
 
+#include "bench/support/EngineReceive.h"
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
 #include "kit/KeyBrd.h"
@@ -34,23 +35,9 @@ double engineOnlySecondsPerProgram()
     auto& engine = *rig.engine;
 
     const auto start = Clock::now();
-    engine.transferRunning = true;
-    engine.transferMode = 7;
-    engine.bankReceiveOn = true;
-    engine.Dump_Request (5, 0, 0);
-
-    for (bool ended = false; ! ended;)
-    {
-        for (auto w : engine.takeGuiEvents())
-            ended = ended || w == GuiEvent::transferEnded;
-        if (! ended)
-            std::this_thread::yield();
-    }
+    vemora::bench::receiveAllBanksEngineOnly (engine);
     const double seconds = secondsSince (start);
 
-    engine.transferRunning = false;
-    engine.bankReceiveOn = false;
-    engine.transferMode = -1;
     return seconds / programsPerReceive;
 }
 

@@ -3,6 +3,7 @@
 // synthesizer that answers at once. The budget is 1% of a dump's time on a USB link, so the
 // link, never the plug-in, sets the transfer time.
 
+#include "bench/support/EngineReceive.h"
 #include "engine/GuiEvent.h"
 #include "tests/support/ProtocolRig.h"
 #include "tests/support/TestSupport.h"
@@ -73,22 +74,7 @@ void BM_ReceiveAllBanks (benchmark::State& state)
     const auto start = std::chrono::steady_clock::now();
     for (auto _ : state)
     {
-        engine.transferRunning = true;
-        engine.transferMode = 7;
-        engine.bankReceiveOn = true;
-        engine.Dump_Request (5, 0, 0);
-
-        for (bool ended = false; ! ended;)
-        {
-            for (auto w : engine.takeGuiEvents())
-                ended = ended || w == GuiEvent::transferEnded;
-            if (! ended)
-                std::this_thread::yield();
-        }
-
-        engine.transferRunning = false;
-        engine.bankReceiveOn = false;
-        engine.transferMode = -1;
+        vemora::bench::receiveAllBanksEngineOnly (engine);
     }
     const double perDump = std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count()
                          / (512.0 * (double) juce::jmax ((juce::int64) 1, (juce::int64) state.iterations()));
