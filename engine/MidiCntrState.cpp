@@ -52,10 +52,7 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     portNames = { "NONE", "NONE", "NONE", "0" };
     keyNoteHeld.setSize (128, true);
 
-    {
-        const juce::ScopedLock hubLock (seqHub.lock);
-        seqHub.engineListeners.addIfNotAlreadyThere (this);
-    }
+    seqHub.addEngineListener (this);
 
     // Room for what the audio thread pushes and sends, so that it never allocates.
     guiEventQueue.ensureStorageAllocated (guiQueueRoom);
@@ -83,6 +80,7 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     fillSynthBanks();
 
     presetBank = std::make_unique<Bank_Program> ("Program Bank", 128);
+    seqHub.bufferLock = &engineLock;
     seqHub.bank = presetBank.get();
     presetBank->InitializeBank (true);
 

@@ -249,6 +249,9 @@ private:
     juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
     juce::MidiBuffer programScratch;           // PROGRAM_MESSAGE's program change, built under engineLock
     int lastNrpnChannel = -1;                  // midiChannel the running memory belongs to
+    double lastNrpnDueMs = 0.0;                // due time of the send the running memory describes
+    bool lastNrpnQueued = false;               // that send went through the timed queue
+    static constexpr double queuedSendMarginMs = 20.0;
     int keyStruckNote[12] = { -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1 }; // per key Z..M
 
     juce::File settingsFolder;

@@ -74,20 +74,25 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
         lastNrpnChannel = channel;
     }
 
-    if (param != lastNrpnParam)
+    // The synthesizer ends up with the selection of whichever send reaches it last. A send may
+    // rely on what an earlier one selected only when it leaves after all of them: an immediate
+    // send overtakes a delayed one that is still waiting (a queued send may leave a little after
+    // its due time).
+    const bool queued = delayMs >= 1;
+    const double due = now() + (queued ? (double) delayMs : 0.0);
+    const bool inOrder = due >= lastNrpnDueMs + (lastNrpnQueued && ! queued ? queuedSendMarginMs : 0.0);
+
+    if (! inOrder || param != lastNrpnParam)
     {
         addController (buffer, channel, 99, nrpn / 128);
         addController (buffer, channel, 98, nrpn);
         addController (buffer, channel, 6, msb);
         addController (buffer, channel, 38, value);
-        lastNrpnParam = param;
-        lastDataMsb = msb;
     }
     else if (msb != lastDataMsb)
     {
         addController (buffer, channel, 6, msb);
         addController (buffer, channel, 38, value);
-        lastDataMsb = msb;
     }
     else if (lsb != lastDataLsb)
     {
@@ -98,7 +103,16 @@ void MidiCntrState::Send_PARAM (int param, int value, int delayMs, double sample
         return;
     }
 
-    lastDataLsb = lsb;
+    // A send that leaves before an earlier one is not what the synthesizer keeps.
+    if (inOrder)
+    {
+        lastNrpnParam = param;
+        lastDataMsb = msb;
+        lastDataLsb = lsb;
+        lastNrpnDueMs = due;
+        lastNrpnQueued = queued;
+    }
+
     send();
 }
 

@@ -44,10 +44,7 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
 
     engine.addChangeListener (this);
 
-    {
-        const juce::ScopedLock sl (engine.seqHub.lock);
-        engine.seqHub.changeListeners.addIfNotAlreadyThere (static_cast<SeqPolyChange_Listener*> (this));
-    }
+    engine.seqHub.addChangeListener (this);
 
     gestureOpen.assign ((size_t) numDescriptorSlots, 0);
 
@@ -67,10 +64,7 @@ VemoraAudioProcessor::~VemoraAudioProcessor()
 
     // The engine outlives this body; nothing of it may call back into a processor being torn down.
     engine.removeChangeListener (this);
-    {
-        const juce::ScopedLock sl (engine.seqHub.lock);
-        engine.seqHub.changeListeners.removeAllInstancesOf (static_cast<SeqPolyChange_Listener*> (this));
-    }
+    engine.seqHub.removeChangeListener (this);
     {
         const juce::ScopedLock sl (engine.engineLock);
         engine.cableListeners.removeAllInstancesOf (static_cast<Cable_Listener*> (this));

@@ -32,6 +32,7 @@ public:
     static constexpr int numDescriptorHostIndexes = hostFirstController; // host indexes 0-861 name descriptors
     static constexpr int numControllerValues = 5000;
     static constexpr int numPrograms = 128;
+    static constexpr int firstSequencerDescriptor = 231;   // the sequencer block: single bytes
     static constexpr int lastSequencerDescriptor = 952;    // descriptors 0-952 are program bytes
     static constexpr juce::uint16 noHostIndex = 0xFFFF;    // parameterToHost of a descriptor the host never sees
     static constexpr int gestureTimeoutMs = 200;
@@ -156,13 +157,17 @@ private:
     int sendDelayMs() const noexcept;           // the current latency setting's delay; engine lock held
     void setSpecialValue (int p, int value);
     void sendPerformanceValue (int hostIndex, int raw);
-    void reportDescriptor (int p, int value);
+    // exactByte: the edit buffer takes the value as a byte (0-255); only the host's value is clamped.
+    void reportDescriptor (int p, int value, bool exactByte = false);
     void reportToHost (int hostIndex, int raw, float normalised, bool keepGestureOpen);
 
     // While the processor reports an edit, the host index and exact raw value it reports, so
     // the host's synchronous call back into setParameter applies that value unchanged.
     int reportingHostIndex = -1;
     int reportingRaw = 0;
+    // While a sequencer edit is reported: its write sends at once, as the edit's own send does, so
+    // that a delayed copy never lands after the next edit (message thread only).
+    bool reportingSequencerEdit = false;
 
     const BuildVariant buildVariant;
 

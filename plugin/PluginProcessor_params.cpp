@@ -344,8 +344,11 @@ void VemoraAudioProcessor::HOST_PARAMETER_CHANGE (int parIndex, int value)
 
         writeProgramValue (parIndex, value);
 
-        // The control build sends at once; the instrument build keeps its MIDI-output latency.
-        engine.Send_PARAM (parIndex, value, buildVariant == BuildVariant::Control ? 0 : sendDelayMs(), engine.sampleRate);
+        // The control build sends at once; the instrument build keeps its MIDI-output latency,
+        // except for the sequencer editor's edits.
+        const bool atOnce = buildVariant == BuildVariant::Control
+                            || (juce::MessageManager::existsAndIsCurrentThread() && reportingSequencerEdit);
+        engine.Send_PARAM (parIndex, value, atOnce ? 0 : sendDelayMs(), engine.sampleRate);
         engine.Update_GUI (GuiEvent::paramChanged (parIndex));
         return;
     }
@@ -415,7 +418,7 @@ void VemoraAudioProcessor::ParValueChanged (int parIndex, int value)
     }
 }
 
-void VemoraAudioProcessor::reportDescriptor (int p, int value)
+void VemoraAudioProcessor::reportDescriptor (int p, int value, bool exactByte)
 {
     const int h = parameterToHost[p];
 
@@ -423,7 +426,7 @@ void VemoraAudioProcessor::reportDescriptor (int p, int value)
         return;
 
     const int raw = clampToDescriptor (p, value);
-    reportToHost (h, raw, normalise (raw, descriptorMax (p)), true);
+    reportToHost (h, exactByte ? juce::jlimit (0, 255, value) : raw, normalise (raw, descriptorMax (p)), true);
 }
 
 void VemoraAudioProcessor::reportToHost (int h, int raw, float normalised, bool keepGestureOpen)
@@ -494,14 +497,20 @@ void VemoraAudioProcessor::SEQUENCER_CHANGE (int parIndex, int value, bool notif
     if (notifyHost)
     {
         // Every sequencer step has a host index of its own, also those numbered like controllers.
+        // The byte goes into the edit buffer as the synthesizer gets it: a velocity's bit 7
+        // marks a created or deleted note, beyond the host's range of 0-127.
         if (isProgramDescriptor (parIndex))
-            reportDescriptor (parIndex, value);
+        {
+            const juce::ScopedValueSetter<bool> atOnce (reportingSequencerEdit, true);
+            reportDescriptor (parIndex, value, parIndex >= firstSequencerDescriptor);
+        }
         else
             ParValueChanged (parIndex, value);
     }
     else if (isProgramDescriptor (parIndex))
     {
-        writeProgramValue (parIndex, clampToDescriptor (parIndex, value));
+        writeProgramValue (parIndex, parIndex >= firstSequencerDescriptor ? juce::jlimit (0, 255, value)
+                                                                          : clampToDescriptor (parIndex, value));
     }
     else if (parIndex >= specialBank && parIndex <= specialVolume)
     {

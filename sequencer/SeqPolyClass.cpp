@@ -1,8 +1,34 @@
 #include "sequencer/SeqPolyClass.h"
 
+#include "engine/Bank_Program.h"
+#include "engine/paramClass.h"
+
 SeqPolyClass::SeqPolyClass() = default;
 
 SeqPolyClass::~SeqPolyClass() = default;
+
+template <typename Listener, typename Fn>
+void SeqPolyClass::callEach (const juce::Array<Listener*>& list, Fn&& fn)
+{
+    juce::Array<Listener*> entries;
+    {
+        const juce::ScopedLock sl (lock);
+        entries = list;
+    }
+
+    for (int i = entries.size(); --i >= 0;)
+    {
+        auto* listener = entries.getUnchecked (i);
+        bool stillListed = false;
+        {
+            const juce::ScopedLock sl (lock);
+            stillListed = list.contains (listener);
+        }
+
+        if (stillListed && listener != nullptr)
+            fn (*listener);
+    }
+}
 
 void SeqPolyClass::Play_Note_ON (int note, int velocity)
 {
@@ -12,9 +38,7 @@ void SeqPolyClass::Play_Note_ON (int note, int velocity)
     if (note >= 0)
         soundingNotes.set (note, true); // a note past the end is appended
 
-    for (int i = engineListeners.size(); --i >= 0;)
-        if (auto* listener = engineListeners[i])
-            listener->Play_Note_ON (note, velocity);
+    callEach (engineListeners, [&] (SeqPolyClass_Listener& l) { l.Play_Note_ON (note, velocity); });
 }
 
 void SeqPolyClass::Play_Notes_OFF()
@@ -24,10 +48,114 @@ void SeqPolyClass::Play_Notes_OFF()
         if (! soundingNotes.getUnchecked (note))
             continue;
 
-        for (int i = engineListeners.size(); --i >= 0;)
-            if (auto* listener = engineListeners[i])
-                listener->Play_Note_OFF (note);
-
+        callEach (engineListeners, [note] (SeqPolyClass_Listener& l) { l.Play_Note_OFF (note); });
         soundingNotes.setUnchecked (note, false);
     }
+}
+
+juce::String SeqPolyClass::KeyListCol (int note)
+{
+    static const char* const names[] = { "C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B" };
+
+    if (note < 0 && note % 12 != 0)
+        return {};
+
+    return juce::String (names[((note % 12) + 12) % 12]) + juce::String (note / 12);
+}
+
+std::unique_ptr<juce::LookAndFeel_V2> SeqPolyClass::setLAF()
+{
+    return paramClass::setLAF();
+}
+
+//==============================================================================
+void SeqPolyClass::addEngineListener (SeqPolyClass_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    if (l != nullptr)
+        engineListeners.addIfNotAlreadyThere (l);
+}
+
+void SeqPolyClass::removeEngineListener (SeqPolyClass_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    engineListeners.removeAllInstancesOf (l);
+}
+
+void SeqPolyClass::addTrackListener (SeqTrack_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    if (l != nullptr)
+        trackListeners.addIfNotAlreadyThere (l);
+}
+
+void SeqPolyClass::removeTrackListener (SeqTrack_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    trackListeners.removeAllInstancesOf (l);
+}
+
+void SeqPolyClass::addChangeListener (SeqPolyChange_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    if (l != nullptr)
+        changeListeners.addIfNotAlreadyThere (l);
+}
+
+void SeqPolyClass::removeChangeListener (SeqPolyChange_Listener* l)
+{
+    const juce::ScopedLock sl (lock);
+    changeListeners.removeAllInstancesOf (l);
+}
+
+//==============================================================================
+SeqSteps SeqPolyClass::readSteps() const
+{
+    if (bank == nullptr)
+        return {};
+
+    if (bufferLock == nullptr)
+        return SeqSteps (bank->editBuffer);
+
+    const juce::ScopedLock sl (*bufferLock);
+    return SeqSteps (bank->editBuffer);
+}
+
+void SeqPolyClass::writeByte (int index, int value)
+{
+    if (bank == nullptr || index < SeqSteps::firstByte || index > SeqSteps::lastByte)
+        return;
+
+    if (bufferLock == nullptr)
+    {
+        bank->editBuffer[index] = (juce::uint8) (value & 0xFF);
+        return;
+    }
+
+    const juce::ScopedLock sl (*bufferLock);
+    bank->editBuffer[index] = (juce::uint8) (value & 0xFF);
+}
+
+void SeqPolyClass::report (int parIndex, int value)
+{
+    callEach (changeListeners, [=] (SeqPolyChange_Listener& l) { l.SEQUENCER_CHANGE (parIndex, value, true, false); });
+}
+
+void SeqPolyClass::applyEdit (const SeqEdit& edit)
+{
+    if (edit.writeIndex >= 0)
+        writeByte (edit.writeIndex, edit.writeValue);
+
+    for (int i = 0; i < edit.numReports; ++i)
+        report (edit.reports[(size_t) i].parIndex, edit.reports[(size_t) i].value);
+}
+
+void SeqPolyClass::callTrackChanged (int mode, int track)
+{
+    callEach (trackListeners, [=] (SeqTrack_Listener& l) { l.Track_Changed (mode, track); });
+}
+
+void SeqPolyClass::callReceiveBuffer()
+{
+    callEach (engineListeners, [] (SeqPolyClass_Listener& l) { l.ReceiveBuffer(); });
 }

@@ -3,6 +3,7 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/NrpnMap.h"
 #include "tests/support/ProtocolRig.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -338,4 +339,67 @@ TEST_F (OutputTest, SequencerAuditionUsesTheEngineChannel)
     engine().Play_Note_ON (60, 100);
     engine().Play_Note_OFF (60);
     EXPECT_EQ (rig.sent(), (Messages { { 0x94, 0x3C, 0x64 }, { 0x84, 0x3C, 0x00 } }));
+}
+
+//==============================================================================
+// A send that leaves before an earlier, delayed one cannot rely on what that one selects.
+namespace
+{
+class MixedTimingTest : public OutputTest
+{
+protected:
+    void SetUp() override
+    {
+        rig.backend.setManualClock (1000.0);
+        rig.synth.setNrpnMap ([this] (int n) { return n >= 0 && n < NrpnMap::numNrpns ? (int) engine().nrpnToParam[n] : -1; });
+        rig.sent();
+    }
+
+    // Lets every delayed send leave, then what the synthesizer applied.
+    std::vector<vemora::test::SimulatedRide5::Nrpn> applied()
+    {
+        rig.backend.advanceClock (100.0);
+        EXPECT_TRUE (vemora::test::waitUntil ([this] { return rig.toSynth->getNumPending() == 0; }));
+        rig.sent();
+        return rig.synth.getReceivedNrpn();
+    }
+};
+} // namespace
+
+TEST_F (MixedTimingTest, AnImmediateSendAfterADelayedOneOfTheSameParameterSelectsIt)
+{
+    engine().Send_PARAM (10, 90, 20, rate);
+    engine().Send_PARAM (10, 91, 0, rate);
+
+    using Nrpn = vemora::test::SimulatedRide5::Nrpn;
+    EXPECT_EQ (applied(), (std::vector<Nrpn> { { 7, 91 }, { 7, 90 } }));
+
+    // Once the delayed send has left, running status holds again.
+    rig.clearSent();
+    engine().Send_PARAM (10, 92, 0, rate);
+    EXPECT_EQ (rig.sent(), (Messages { { 0xB0, 0x26, 0x5C } }));
+    EXPECT_EQ (rig.synth.getEditBuffer()[10], 92);
+}
+
+TEST_F (MixedTimingTest, ADelayedSendAfterAnOvertakingOneSelectsAgain)
+{
+    engine().Send_PARAM (10, 90, 20, rate);
+    engine().Send_PARAM (23, 50, 0, rate);
+    engine().Send_PARAM (23, 51, 20, rate);
+
+    using Nrpn = vemora::test::SimulatedRide5::Nrpn;
+    EXPECT_EQ (applied(), (std::vector<Nrpn> { { 36, 50 }, { 7, 90 }, { 36, 51 } }));
+    const auto edit = rig.synth.getEditBuffer();
+    EXPECT_EQ (edit[10], 90);
+    EXPECT_EQ (edit[23], 51);
+}
+
+TEST_F (MixedTimingTest, ARepeatIsSkippedOnlyInOrder)
+{
+    engine().Send_PARAM (10, 90, 20, rate);
+    engine().Send_PARAM (10, 90, 20, rate); // the same, due no earlier: skipped
+    engine().Send_PARAM (10, 90, 0, rate);  // leaves first: sent whole
+
+    using Nrpn = vemora::test::SimulatedRide5::Nrpn;
+    EXPECT_EQ (applied(), (std::vector<Nrpn> { { 7, 90 }, { 7, 90 } }));
 }
