@@ -153,19 +153,23 @@ TEST (SequencerWindow, FullScreenTwiceLeavesItOff)
     EXPECT_TRUE (rig.main->sequencerShown);
 }
 
-TEST (SequencerWindow, DraggingTheEditorMovesTheWindowByTheRecordedDistance)
+TEST (SequencerWindow, DraggingTheTitleBandMovesTheWindowByTheRecordedDistance)
 {
     WindowRig rig;
     rig.main->show_Sequencer (true);
     rig.window()->setTopLeftPosition (100, 80);
     const auto size = rig.window()->getBounds().withZeroOrigin();
 
-    dragAlong (*rig.editor(), { 300.0f, 200.0f }, { { 330.0f, 195.0f } });
+    dragAlong (*rig.editor(), { 300.0f, 5.0f }, { { 330.0f, 0.0f } });
 
-    EXPECT_EQ (rig.editor()->pressPosition, juce::Point<int> (300, 200));
-    EXPECT_EQ (rig.editor()->dragPosition, juce::Point<int> (330, 195));
+    EXPECT_EQ (rig.editor()->pressPosition, juce::Point<int> (300, 5));
+    EXPECT_EQ (rig.editor()->dragPosition, juce::Point<int> (330, 0));
     EXPECT_EQ (rig.window()->getPosition(), juce::Point<int> (130, 75));
     EXPECT_EQ (rig.window()->getBounds().withZeroOrigin(), size);
+
+    // Below the title band the editor's background does not move the window.
+    dragAlong (*rig.editor(), { 300.0f, 30.0f }, { { 360.0f, 60.0f } });
+    EXPECT_EQ (rig.window()->getPosition(), juce::Point<int> (130, 75));
 }
 
 TEST (SequencerWindow, ActionsFromAnyOtherStripChangeNothing)
@@ -201,15 +205,15 @@ TEST (SequencerWindow, APendingCloseDiesWithTheMainWindow)
     EXPECT_TRUE (pumpUntil ([&] { return later.fired; }));
 }
 
-TEST (SequencerWindow, UpdateRepaintsAndTheSurfaceIsBlack)
+TEST (SequencerWindow, TheWindowShowsTheEditor)
 {
     WindowRig rig;
     rig.main->show_Sequencer (true);
     rig.editor()->Update_Sequencer();
 
     const auto image = renderComponent (*rig.editor());
-    EXPECT_EQ (pixelAt (image, 500, 400), juce::Colours::black);
-    EXPECT_EQ (pixelAt (image, 1000, 700), juce::Colours::black);
+    EXPECT_EQ (pixelAt (image, 1000, 700), juce::Colour (SeqEditCon::backgroundColour));
+    EXPECT_EQ (pixelAt (image, 60, 600), juce::Colour (SeqEditCon::labelAreaColour));
 }
 
 //==============================================================================

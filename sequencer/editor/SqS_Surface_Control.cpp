@@ -71,7 +71,11 @@ void SqS_Surface_Control::prepare_Surface()
 
 void SqS_Surface_Control::SET_SURFACE()
 {
-    const auto steps = hub.readSteps();
+    SET_SURFACE (hub.readSteps());
+}
+
+void SqS_Surface_Control::SET_SURFACE (const SeqSteps& steps)
+{
     shownLength = steps.length();
 
     for (int s = 0; s < SeqSteps::numSteps; ++s)

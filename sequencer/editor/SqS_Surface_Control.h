@@ -26,8 +26,9 @@ public:
 
     // Renders the grid image anew for the hub's row height and grid width.
     void prepare_Surface();
-    // Places every block from the edit buffer, then repaints.
+    // Places every block from the edit buffer (or from a copy of it just taken), then repaints.
     void SET_SURFACE();
+    void SET_SURFACE (const SeqSteps& steps);
     // After an edit's reports: the editor refreshes everything, a surface on its own its blocks.
     void editDone();
 

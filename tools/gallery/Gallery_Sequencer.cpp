@@ -2,7 +2,9 @@
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
 #include "sequencer/SeqPolyClass.h"
+#include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/editor/SqS_Surface_Control.h"
+#include "kit/iScrollClass.h"
 #include "tools/gallery/GallerySheet.h"
 
 #include <algorithm>
@@ -111,6 +113,39 @@ GalleryRegistration noteGrid ("seq_NoteGrid", [] (GallerySheet& sheet, GalleryCo
         sheet.add ("row height " + juce::String (v.rowHeight) + ", pitches " + juce::String (127 - v.topRow) + " down, steps "
                        + juce::String (v.firstStep + 1) + "-" + juce::String (v.firstStep + 30) + ", length 48",
                    surface);
+        sheet.newRow();
+    }
+});
+
+// The whole editor, unscaled as its window shows it, at two window sizes and two row heights.
+GalleryRegistration editor ("seq_Editor", [] (GallerySheet& sheet, GalleryContext& context)
+{
+    auto& engine = context.processor.getEngine();
+    KeptSequencerState kept (engine);
+    writeDemoSequence (kept.editBuffer());
+    engine.seqHub.currentTrack = 1;
+    engine.seqHub.firstStep = 0;
+
+    struct Shot
+    {
+        int width, height, zoom, top;
+    };
+    const Shot shots[] = { { 1024, 748, 2, 56 }, { 1024, 748, 8, 30 }, { 1600, 900, 2, 56 } };
+
+    for (const auto& s : shots)
+    {
+        engine.seqHub.rowHeight = 18;
+        engine.seqHub.windowWidth = s.width;
+        engine.seqHub.windowHeight = s.height;
+
+        SeqEditCon editor (&context.processor, engine, 0);
+        editor.zoomBar->SetPosition (s.zoom, true);
+        editor.verticalBar->SetPosition (s.top, true);
+        editor.Update_Sequencer();
+
+        sheet.add (juce::String (s.width) + " x " + juce::String (s.height) + ", row height "
+                       + juce::String (engine.seqHub.rowHeight) + ", TRACK 2, length 48",
+                   editor);
         sheet.newRow();
     }
 });
