@@ -8,6 +8,8 @@
 Note_Cnt::Note_Cnt (SeqPolyClass& h, int m, int t, int s)
     : hub (h), mode (m), track (t), step (s)
 {
+    // Hundreds of blocks: each paints only within its bounds, so none needs a clip of its own.
+    setPaintingIsUnclipped (true);
 }
 
 Note_Cnt::~Note_Cnt() = default;
@@ -69,7 +71,8 @@ void Note_Cnt::setNote (const SeqSteps& steps)
 
 void Note_Cnt::paint (juce::Graphics& g)
 {
-    g.fillAll (colourFor (shownVelocity));
+    g.setColour (colourFor (shownVelocity));
+    g.fillRect (getLocalBounds());
     g.setColour (juce::Colour (outlineColour));
     g.drawRect (getLocalBounds(), 1);
 }

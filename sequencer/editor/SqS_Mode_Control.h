@@ -8,7 +8,7 @@ class SeqPolyClass;
 class SqS_Mode_Control : public juce::Component
 {
 public:
-    explicit SqS_Mode_Control (SeqPolyClass* h) : hub (h) {}
+    explicit SqS_Mode_Control (SeqPolyClass* h) : hub (h) { setOpaque (true); }
 
     void paint (juce::Graphics& g) override { g.fillAll (juce::Colour (fillColour)); }
 

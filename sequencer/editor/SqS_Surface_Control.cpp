@@ -21,6 +21,7 @@ SqS_Surface_Control::SqS_Surface_Control (MidiCntrState& e, int m)
         }
     }
 
+    setOpaque (true);
     shownLength = hub.readSteps().length();
     prepare_Surface();
     setSize (600, 400);
@@ -53,7 +54,8 @@ void SqS_Surface_Control::prepare_Surface()
 {
     const int rh = hub.rowHeight, sw = hub.stepWidth;
     const int width = juce::jmax (1, hub.gridWidth), height = juce::jmax (1, rh * 128);
-    surfaceImage = juce::Image (juce::Image::ARGB, width, height, true);
+    // Opaque: each paint copies a band of it without blending.
+    surfaceImage = juce::Image (juce::Image::RGB, width, height, true);
 
     juce::Graphics g (surfaceImage);
     for (int p = 0; p < 128; ++p)
@@ -94,7 +96,7 @@ void SqS_Surface_Control::editDone()
 void SqS_Surface_Control::paint (juce::Graphics& g)
 {
     const int w = getWidth(), h = getHeight();
-    g.drawImage (surfaceImage, 0, 0, w, h, 0, hub.rowHeight * hub.topRow, w, h);
+    g.drawImageAt (surfaceImage, 0, -hub.rowHeight * hub.topRow);
 
     const int shadeX = (shownLength - hub.firstStep) * hub.stepWidth;
     if (shadeX < w)

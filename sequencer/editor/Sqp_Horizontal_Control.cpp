@@ -6,6 +6,7 @@
 Sqp_Horizontal_Control::Sqp_Horizontal_Control (SeqPolyClass& h, int m, int t)
     : mode (m), track (t), hub (h)
 {
+    setOpaque (true);
     runner.colour = juce::Colour (numberColour);
     runner.setBounds (0, 16, 2, 20);
     addAndMakeVisible (runner);

@@ -7,7 +7,8 @@
 Sqp_LaneChild::Sqp_LaneChild (SeqPolyClass& h, int m, int t, int s)
     : hub (h), mode (m), track (t), step (s)
 {
-    setOpaque (true);
+    // 192 of them: each paints only within its bounds, so none needs a clip of its own.
+    setPaintingIsUnclipped (true);
 }
 
 Sqp_LaneChild::~Sqp_LaneChild() = default;
@@ -23,12 +24,26 @@ void Sqp_LaneChild::editDone()
         refresh (hub.readSteps());
 }
 
-void Sqp_LaneChild::paintCaption (juce::Graphics& g, const juce::String& text)
+void Sqp_LaneChild::cacheCaption (const juce::String& text)
 {
-    g.fillAll (juce::Colour (fillColour));
-    g.setColour (juce::Colour (outlineColour));
-    g.drawRect (getLocalBounds(), 1);
+    if (text == cachedText && captionImage.isValid() && captionImage.getBounds() == getLocalBounds())
+        return;
+
+    cachedText = text;
+    captionImage = juce::Image (juce::Image::ARGB, juce::jmax (1, getWidth()), juce::jmax (1, getHeight()), true);
+    juce::Graphics g (captionImage);
     g.setColour (juce::Colours::white);
     g.setFont (SkinFonts::font ("Arial", 13.0f));
     g.drawText (text, getLocalBounds(), juce::Justification::centred, true);
+    repaint();
+}
+
+void Sqp_LaneChild::paintCaption (juce::Graphics& g)
+{
+    g.setColour (juce::Colour (fillColour));
+    g.fillRect (getLocalBounds());
+    g.setColour (juce::Colour (outlineColour));
+    g.drawRect (getLocalBounds(), 1);
+    if (cachedText.isNotEmpty())
+        g.drawImageAt (captionImage, 0, 0);
 }

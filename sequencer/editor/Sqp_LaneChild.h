@@ -30,7 +30,12 @@ protected:
     static constexpr juce::uint32 fillColour = 0xFF191919;
     static constexpr juce::uint32 outlineColour = 0xFF333333;
 
-    void paintCaption (juce::Graphics& g, const juce::String& text);
+    // A caption's text is drawn into an image when it or the size changes; each paint copies it.
+    void cacheCaption (const juce::String& text);
+    void paintCaption (juce::Graphics& g);
+
+    juce::String cachedText;
+    juce::Image captionImage;
 
 private:
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Sqp_LaneChild)

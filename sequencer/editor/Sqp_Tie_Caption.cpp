@@ -21,6 +21,7 @@ void Sqp_Tie_Caption::setCapTie (const SeqSteps& steps)
     }
 
     setBounds (laneBounds (hub, step, 0, height));
+    cacheCaption (text);
     setVisible (true);
 }
 

@@ -11,7 +11,7 @@ public:
     void refresh (const SeqSteps& steps) override { setCapTie (steps); }
     void setCapTie (const SeqSteps& steps);
 
-    void paint (juce::Graphics& g) override { paintCaption (g, text); }
+    void paint (juce::Graphics& g) override { paintCaption (g); }
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseUp (const juce::MouseEvent&) override {}
 

@@ -21,6 +21,7 @@ void Sqp_Vel_Caption::setCapVelo (const SeqSteps& steps)
     }
 
     setBounds (laneBounds (hub, step, steps.tieRun (track, step), height));
+    cacheCaption (text);
     setVisible (true);
 }
 

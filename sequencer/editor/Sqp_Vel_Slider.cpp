@@ -36,7 +36,8 @@ void Sqp_Vel_Slider::paint (juce::Graphics& g)
     const int bar = (int) ((float) value * unit);
     const int top = h - bar;
 
-    g.fillAll (juce::Colour (fillColour));
+    g.setColour (juce::Colour (fillColour));
+    g.fillRect (0, 0, w, top);
     g.setColour (juce::Colour (barColour));
     g.fillRect (0, top, w, bar);
     g.setColour (juce::Colours::black);

@@ -9,7 +9,10 @@ namespace
 constexpr bool blackRow[12] = { false, true, false, true, false, true, false, false, true, false, true, false };
 } // namespace
 
-Sqp_Vertical_Control::Sqp_Vertical_Control (SeqPolyClass& h) : hub (h) {}
+Sqp_Vertical_Control::Sqp_Vertical_Control (SeqPolyClass& h) : hub (h)
+{
+    setOpaque (true);
+}
 
 Sqp_Vertical_Control::~Sqp_Vertical_Control() = default;
 
