@@ -341,6 +341,9 @@ void MainComp::hide_Write()
         retire (std::move (writeWindow)); // WRITE and CANCEL are still inside their click
     }
 
+    // The panel's redraw also gives the window back the height of the panel and the keyboard,
+    // so the remembered height has nothing left to restore.
+    savedHeight = 0;
     CornerActH (322, frontPanel != nullptr ? frontPanel->getBottom() : getHeight());
 }
 
