@@ -5,6 +5,8 @@ Lib_Manager_Win::Lib_Manager_Win()
     : juce::DocumentWindow ({}, juce::Colour (0xff000000), 0, true)
 {
     setTitleBarHeight (0);
+    // Whenever the window gets the focus, its key catcher takes it: the window's keys go there.
+    setWantsKeyboardFocus (false);
 }
 
 Lib_Manager_Win::~Lib_Manager_Win()
