@@ -447,10 +447,8 @@ int expectedDelay (int mode, int rateClass, const juce::Array<int>& user)
 {
     static const int small[] = { 66, 62, 34, 32, 22, 20 }, medium[] = { 67, 64, 34, 31, 23, 20 },
                      large[] = { 138, 128, 70, 64, 45, 40 };
-    if (mode >= 0 && mode <= 99)
+    if ((mode >= 0 && mode <= 99) || mode == 400) // USER: the delay the latency panel edits
         return rateClass < user.size() ? user[rateClass] : 0;
-    if (mode == 400)
-        return user.size() >= 7 ? user[6] : 0;
     if (mode == 401) return small[rateClass];
     if (mode == 402) return medium[rateClass];
     if (mode == 403) return large[rateClass];
