@@ -241,6 +241,7 @@ private:
     void sendProgramDump (int bank, int program, const juce::uint8* image); // bank < 0: edit-buffer dump
     void dispatchSysex (const juce::uint8* data, int size);
     void decodeNrpn (int dataLsb);
+    void handleControlBuildInput (const juce::uint8* data, int size); // the control build's handler
     void addHostNote (const juce::MidiMessage& message);
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
