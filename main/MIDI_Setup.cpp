@@ -64,17 +64,26 @@ MIDI_Setup::MIDI_Setup (MidiCntrState& e) : engine (e)
     sysexSizeBox->addChangeListener (this);
     addAndMakeVisible (*sysexSizeBox);
 
-    // The thru and program-change boxes are loaded but never shown: this panel does not offer them.
-    addCheckBox (clockBox, "Clock ON/OFF", 14.0f, 40, 220, true);
+    // The thru and program-change boxes are loaded but never shown: this panel does not offer
+    // them. The control build has no clock, thru or latency to set.
+    const bool control = engine.buildVariant == BuildVariant::Control;
+    if (! control)
+        addCheckBox (clockBox, "Clock ON/OFF", 14.0f, 40, 220, true);
     addCheckBox (programChangeBox, "Control Program Change with Automation", 13.0f, 374, 52, false);
-    addCheckBox (portToHostBox, "THRU: MIDI In Port -> Host", 13.0f, 374, 82, false);
-    addCheckBox (hostToPortBox, "THRU: Host -> MIDI Out Port", 13.0f, 374, 112, false);
-    addCheckBox (keysBox, "Play Notes Using Computer Keys", 14.0f, 374, 152, true);
+    if (! control)
+    {
+        addCheckBox (portToHostBox, "THRU: MIDI In Port -> Host", 13.0f, 374, 82, false);
+        addCheckBox (hostToPortBox, "THRU: Host -> MIDI Out Port", 13.0f, 374, 112, false);
+    }
+    addCheckBox (keysBox, "Play Notes Using Computer Keys", 14.0f, 374, control ? 92 : 152, true);
     keysBox->ticked = engine.settingsByte (MidiCntrState::settingsKeyPlayByte) == 1;
 
-    latencyPanel = std::make_unique<MIDI_Sync>();
-    latencyPanel->setBounds (340, 180, 310, 80);
-    addAndMakeVisible (*latencyPanel);
+    if (! control)
+    {
+        latencyPanel = std::make_unique<MIDI_Sync>();
+        latencyPanel->setBounds (340, 180, 310, 80);
+        addAndMakeVisible (*latencyPanel);
+    }
 
     globalsButton = std::make_unique<HdsBut> ("GLOBALS", globalsButtonId);
     globalsButton->InitializeMe (666, 210, 70, 18);

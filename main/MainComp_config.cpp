@@ -150,10 +150,17 @@ void MainComp::openMidiSetup()
         ports->updateDeviceList (true);
         ports->updateDeviceList (false);
         midiSetup->showPorts (*ports, eng.portNames);
-        midiSetup->clockBox->ticked = eng.clockSwitch;
-        midiSetup->hostToPortBox->ticked = eng.hostToPortThru;
-        midiSetup->portToHostBox->ticked = eng.portToHostThru;
     }
+
+    // The control build's panel has none of these boxes.
+    const std::pair<Check_But*, bool> switches[] = {
+        { midiSetup->clockBox.get(), eng.clockSwitch },
+        { midiSetup->hostToPortBox.get(), eng.hostToPortThru },
+        { midiSetup->portToHostBox.get(), eng.portToHostThru },
+    };
+    for (const auto& [box, on] : switches)
+        if (box != nullptr)
+            box->ticked = on;
 
     setKeyContext (107);
     midiSetup->setAlwaysOnTop (true);
@@ -200,6 +207,11 @@ void MainComp::hide_MIDI()
 void MainComp::copyLatencySettings (int preset, const juce::Array<int>& delays)
 {
     auto& eng = engine();
+
+    // The control build sends without delay and keeps the stored latency as it found it.
+    if (eng.buildVariant == BuildVariant::Control)
+        return;
+
     const juce::ScopedLock sl (eng.engineLock);
 
     eng.latencyMode = preset;
@@ -230,6 +242,8 @@ void MainComp::Config_MIDI (int code, int value)
             break;
 
         case 202:
+            if (eng.buildVariant == BuildVariant::Control)
+                break; // no thru switches: settings bytes 4 and 10 stay as the instrument build left them
             eng.hostToPortThru = value == 1;
             eng.setSettingsByte (settingsHostToPortByte, value == 1 ? 1 : 0);
             saveSettings();
@@ -247,6 +261,8 @@ void MainComp::Config_MIDI (int code, int value)
             break;
 
         case 210:
+            if (eng.buildVariant == BuildVariant::Control)
+                break;
             eng.portToHostThru = value == 1;
             eng.setSettingsByte (settingsPortToHostByte, value == 1 ? 1 : 0);
             saveSettings();
