@@ -523,7 +523,39 @@ TEST_F (HostParametersControlBuild, AutomationLeavesAtOnce)
     processor->setParameter (processor->parameterToHost[23], 0.5f);
     ASSERT_TRUE (synthIn->waitForSent (1));
     for (auto& m : synthIn->getSent())
+    {
         EXPECT_NEAR (m.dueMs, 1000.0, 1.0);
+        EXPECT_FALSE (m.immediate) << "through the output's own thread, not the caller's";
+    }
+}
+
+// Hosts automate on the audio thread: voice parameters and performance parameters alike.
+TEST_F (HostParametersControlBuild, AutomationDoesNotAllocate)
+{
+    if (! vemora::test::ScopedAllocationCount::isAvailable())
+        GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
+
+    const int voice = processor->parameterToHost[23];
+    auto automate = [&] (float v)
+    {
+        processor->setParameter (voice, v);
+        processor->setParameter (862 + 74, v);
+        processor->setParameter (1118, v);
+    };
+
+    automate (0.25f); // first use may set things up
+    flushSent();
+
+    long allocations = 0;
+    {
+        vemora::test::ScopedAllocationCount counter;
+        for (float v : { 0.5f, 0.75f, 1.0f })
+            automate (v);
+        allocations = counter.count();
+    }
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_FALSE (flushSent().empty());
 }
 
 //==============================================================================
