@@ -12,10 +12,16 @@
 
 namespace
 {
-// The MIDI setup panel on a machine with a few named ports: the synthesizer's input open, its
-// output stored but unplugged ("Not found"); the latency panel in USER and in LARGE; and the
-// globals window in a window only 560 high, raised so that its bottom row stays reachable.
-GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, GalleryContext&)
+struct View
+{
+    const char* caption;
+    int height;
+    bool large;
+    bool globals;
+};
+
+// The MIDI setup over a main window of the given build, one row of tiles per view.
+void addViews (GallerySheet& sheet, BuildVariant variant, std::initializer_list<View> views)
 {
     const auto settings = juce::File::getSpecialLocation (juce::File::tempDirectory)
                               .getNonexistentChildFile ("vemora_gallery_midi", "");
@@ -28,6 +34,7 @@ GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, G
         backend.addOutputDevice ("Network Session 1");
 
         EngineOptions options;
+        options.variant = variant;
         backend.connect (options);
         options.settingsFolder = settings;
         options.hostApplicationPath = juce::String ("gallery");
@@ -44,12 +51,6 @@ GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, G
             engine.latencyValues = { 0, 120, 0, 0, 0, 0, 0 };
         }
 
-        struct View { const char* caption; int height; bool large; bool globals; };
-        const View views[] = {
-            { "MIDI setup, latency USER", MainComp::maxHeight, false, false },
-            { "MIDI setup, latency LARGE", MainComp::maxHeight, true, false },
-            { "globals window in a window 560 high", 560, false, true },
-        };
         for (const auto& view : views)
         {
             MainComp main (processor);
@@ -58,10 +59,10 @@ GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, G
             main.setSize (1000, view.height);
             main.show_MIDI();
             if (main.midiSetup == nullptr)
-                return;
+                break;
             main.midiSetup->setBounds (main.getLocalBounds());
             main.midiSetup->statusLabel->setText ("RIDE 5 ON-LINE");
-            if (view.large)
+            if (view.large && main.midiSetup->latencyPanel != nullptr)
                 main.midiSetup->latencyPanel->choosePreset (MIDI_Sync::largePreset);
             if (view.globals)
                 main.midiSetup->show_Globals();
@@ -73,5 +74,18 @@ GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, G
         }
     }
     settings.deleteRecursively();
+}
+
+// The MIDI setup panel on a machine with a few named ports: the synthesizer's input open, its
+// output stored but unplugged ("Not found"); the latency panel in USER and in LARGE; the globals
+// window in a window only 560 high, raised so that its bottom row stays reachable; and the
+// control build's panel, with the computer-keys box alone.
+GalleryRegistration midiSetupPanel ("main_MidiSetup", [] (GallerySheet& sheet, GalleryContext&)
+{
+    addViews (sheet, BuildVariant::Instrument,
+              { { "MIDI setup, latency USER", MainComp::maxHeight, false, false },
+                { "MIDI setup, latency LARGE", MainComp::maxHeight, true, false },
+                { "globals window in a window 560 high", 560, false, true } });
+    addViews (sheet, BuildVariant::Control, { { "control build: MIDI setup", MainComp::maxHeight, false, false } });
 });
 } // namespace
