@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -113,6 +114,19 @@ protected:
         for (auto& m : synthIn->getSent())
             out.push_back (m.bytes());
         return out;
+    }
+
+    // Heap allocations while the automation runs three times, after a first run that may set
+    // things up; what it sent before is forgotten.
+    long automationAllocations (const std::function<void (float)>& automate)
+    {
+        automate (0.25f);
+        flushSent();
+
+        vemora::test::ScopedAllocationCount counter;
+        for (float v : { 0.5f, 0.75f, 1.0f })
+            automate (v);
+        return counter.count();
     }
 
     // Sends leave on the output's own thread. A marker sent now leaves after everything sent
@@ -263,24 +277,13 @@ TEST_F (HostParameters, PerformanceParametersFromTheHostDoNotAllocate)
         GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
 
     engine().midiChannel = 3;
-    auto automate = [this] (float v)
+    const auto allocations = automationAllocations ([this] (float v)
     {
         processor->setParameter (862 + 74, v);
         processor->setParameter (990 + 60, v);
         processor->setParameter (1119, v);
         processor->setParameter (1118, v);
-    };
-
-    automate (0.25f); // first use may set things up
-    flushSent();
-
-    long allocations = 0;
-    {
-        vemora::test::ScopedAllocationCount counter;
-        for (float v : { 0.5f, 0.75f, 1.0f })
-            automate (v);
-        allocations = counter.count();
-    }
+    });
 
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (flushSent().size(), 12u);
@@ -536,23 +539,12 @@ TEST_F (HostParametersControlBuild, AutomationDoesNotAllocate)
         GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
 
     const int voice = processor->parameterToHost[23];
-    auto automate = [&] (float v)
+    const auto allocations = automationAllocations ([this, voice] (float v)
     {
         processor->setParameter (voice, v);
         processor->setParameter (862 + 74, v);
         processor->setParameter (1118, v);
-    };
-
-    automate (0.25f); // first use may set things up
-    flushSent();
-
-    long allocations = 0;
-    {
-        vemora::test::ScopedAllocationCount counter;
-        for (float v : { 0.5f, 0.75f, 1.0f })
-            automate (v);
-        allocations = counter.count();
-    }
+    });
 
     EXPECT_EQ (allocations, 0);
     EXPECT_FALSE (flushSent().empty());
