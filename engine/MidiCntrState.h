@@ -224,6 +224,7 @@ private:
     FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const;
     bool saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file);
     void saveSettingsRecord (const juce::File& file);
+    bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
     void refuseUnreadable (SettingsFileStatus& status, const juce::File& file);
     bool keepDamagedCopy (const juce::File& file);
     void reportFileProblem (const juce::String& text);
@@ -257,7 +258,9 @@ private:
     std::function<bool (const juce::File&)> readFails;
     const MillisecondClock millisecondClock;
     SettingsFileStatus recordFile, portsFile, cacheFile;
+    juce::MemoryBlock settingsBaseline;        // the record as last read or written, with what every start adds
     juce::MemoryBlock bankCacheBaseline;       // the banks as last read from or written to the cache
+    bool bankCacheOnDisk = false;              // the cache held every bank whole when last read or written
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 
