@@ -4,7 +4,8 @@
 #include "engine/ProcessorAccess.h"
 
 HdsFile::HdsFile (ProcessorAccess& p)
-    : processor (p)
+    : processor (p),
+      files (p.getEngine().getSettingsFolder())
 {
     categoryCounts.insertMultiple (0, 0, numCountEntries);
 }

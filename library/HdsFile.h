@@ -2,6 +2,7 @@
 
 #include "engine/MidiCntrState.h"
 #include "kit/ListenerList.h"
+#include "library/FileMan.h"
 #include "library/HdsFileListener.h"
 #include "library/Lib_Prog_Obj.h"
 #include "library/ScrollRowList.h"
@@ -103,6 +104,19 @@ public:
     bool Save_Library_File (const juce::File& file);
     bool Save_Default_Library_File() { return Save_Library_File (defaultLibraryFile()); }
 
+    // The save dialog for a library file, starting at "Untitled" in the settings folder; a
+    // confirmed file becomes the current library file and is written. Answers later, unless
+    // the list is gone by then.
+    enum class SaveResult { saved, cancelled, failed };
+    void Save_As_Library_File (std::function<void (SaveResult)> onDone = nullptr);
+
+    // LOAD's open dialog for a library or program bank file, then Stage_Library_File. A
+    // cancelled dialog empties the staging records. Answers later, unless the list is gone by then.
+    void Load_Library_File (std::function<void (FileRead)> onDone);
+
+    static constexpr int saveKind = 104; // the file kinds of the dialogs
+    static constexpr int loadKind = 4;
+
     //==============================================================================
     int filterMode = 0;
     juce::Array<int> categoryCounts;    // by category byte; 30 entries, then one per record of a higher byte
@@ -129,6 +143,7 @@ private:
     MidiCntrState& engine() const;
 
     ProcessorAccess& processor;
+    FileMan files;
     ListenerList<HdsFileListener> listeners;
     MidiCntrState::SettingsFileStatus defaultFileStatus;
 

@@ -32,7 +32,7 @@ void HdsFile::tell (const juce::String& text) const
 
 juce::File HdsFile::defaultLibraryFile() const
 {
-    return FileMan (engine().getSettingsFolder()).DefaultObjectLib();
+    return files.DefaultObjectLib();
 }
 
 //==============================================================================
@@ -124,7 +124,7 @@ HdsFile::FileRead HdsFile::Stage_Library_File (const juce::File& file)
 
 HdsFile::FileRead HdsFile::stageBankFile (const juce::MemoryBlock& data)
 {
-    FileMan reader (engine().getSettingsFolder());
+    FileMan reader; // of its own, so the file's bytes go with it
     if (! reader.ReadProgramBank (juce::Array<juce::uint8> (static_cast<const juce::uint8*> (data.getData()), (int) data.getSize())))
         return FileRead::notLibrary;
 
@@ -154,4 +154,37 @@ bool HdsFile::Save_Library_File (const juce::File& file)
 
     modified = false;
     return true;
+}
+
+void HdsFile::Save_As_Library_File (std::function<void (SaveResult)> onDone)
+{
+    files.ShowMeOpen (FileMan::dirSave, saveKind, "Untitled", [this, onDone] (const juce::File& chosen)
+    {
+        if (chosen == juce::File())
+        {
+            if (onDone)
+                onDone (SaveResult::cancelled);
+            return;
+        }
+
+        currentLibraryFile = chosen;
+        const bool saved = Save_Library_File (chosen);
+        if (onDone)
+            onDone (saved ? SaveResult::saved : SaveResult::failed);
+    });
+}
+
+void HdsFile::Load_Library_File (std::function<void (FileRead)> onDone)
+{
+    files.ShowMeOpen (FileMan::dirOpen, loadKind, {}, [this, onDone] (const juce::File& chosen)
+    {
+        FileRead read = FileRead::cancelled;
+        if (chosen == juce::File())
+            stagingRecords.clear();
+        else
+            read = Stage_Library_File (chosen);
+
+        if (onDone)
+            onDone (read);
+    });
 }

@@ -7,6 +7,7 @@
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/LibraryRig.h"
 #include "tests/support/ProgramImages.h"
+#include "tests/support/ScriptedUi.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -372,4 +373,86 @@ TEST (LibraryModifiedFlag, FailedSaveKeepsFlagAndOldFile)
     EXPECT_TRUE (refusing.list->modified);
     EXPECT_TRUE (refusing.statusQueued());
     EXPECT_EQ (readBytes (file), old);
+}
+
+//==============================================================================
+TEST (LibraryFileDialogs, SaveAsAnswersSavedCancelledOrFailed)
+{
+    using Result = HdsFile::SaveResult;
+    ScriptedUi ui;
+    LibraryRig rig;
+    rig.load ({ r1, r2 });
+    rig.list->modified = true;
+    const auto settings = rig.processor->getEngine().getSettingsFolder();
+
+    std::vector<Result> answers;
+    const auto record = [&answers] (Result r) { answers.push_back (r); };
+
+    ui.chooseFile (settings.getChildFile ("Mine"));
+    rig.list->Save_As_Library_File (record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 1; }));
+    EXPECT_EQ (answers[0], Result::saved);
+    EXPECT_EQ (ui.fileDialogs().back().initialFile, settings.getChildFile ("Untitled"));
+    EXPECT_EQ (ui.fileDialogs().back().patterns, "*.ride5_lib");
+    EXPECT_EQ (rig.list->currentLibraryFile, settings.getChildFile ("Mine.ride5_lib"));
+    EXPECT_EQ (readBytes (settings.getChildFile ("Mine.ride5_lib")), libraryFileOf ({ r1, r2 }));
+    EXPECT_FALSE (rig.list->modified);
+
+    rig.list->modified = true;
+    ui.cancelFileDialog();
+    rig.list->Save_As_Library_File (record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 2; }));
+    EXPECT_EQ (answers[1], Result::cancelled);
+    EXPECT_TRUE (rig.list->modified);
+
+    const auto folder = settings.getChildFile ("Folder.ride5_lib");
+    folder.createDirectory();
+    ui.chooseFile (folder);
+    rig.list->Save_As_Library_File (record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 3; }));
+    EXPECT_EQ (answers[2], Result::failed);
+    EXPECT_TRUE (rig.list->modified);
+    EXPECT_TRUE (rig.statusQueued());
+}
+
+TEST (LibraryFileDialogs, LoadStagesTheChosenFileOrNothing)
+{
+    using FileRead = HdsFile::FileRead;
+    ScriptedUi ui;
+    LibraryRig rig;
+    const auto file = ScopedTempHome::current().getChildFile ("chosen.ride5_lib");
+    writeBytes (file, libraryFileOf ({ r1, r2, r1 }));
+
+    std::vector<FileRead> answers;
+    const auto record = [&answers] (FileRead r) { answers.push_back (r); };
+
+    ui.chooseFile (file);
+    rig.list->Load_Library_File (record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 1; }));
+    EXPECT_EQ (answers[0], FileRead::library);
+    EXPECT_EQ (rig.list->stagingRecords.numRecords(), 2);
+    EXPECT_EQ (ui.fileDialogs().back().patterns, "*.ride5_lib;*.ride5_bank");
+    EXPECT_FALSE (ui.fileDialogs().back().isSave());
+
+    ui.cancelFileDialog();
+    rig.list->Load_Library_File (record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 2; }));
+    EXPECT_EQ (answers[1], FileRead::cancelled);
+    EXPECT_TRUE (rig.list->stagingRecords.isEmpty());
+}
+
+TEST (LibraryFileDialogs, ListGoneBeforeTheAnswer)
+{
+    ScriptedUi ui;
+    int answers = 0;
+    {
+        LibraryRig rig;
+        rig.list->Save_As_Library_File ([&answers] (HdsFile::SaveResult) { ++answers; });
+        rig.list->Load_Library_File ([&answers] (HdsFile::FileRead) { ++answers; });
+        ASSERT_EQ (ui.openFileDialogs(), 2u);
+    }
+    ui.chooseFile (ScopedTempHome::current().getChildFile ("late.ride5_lib"));
+    ui.chooseFile (ScopedTempHome::current().getChildFile ("late.ride5_lib"));
+    pumpMessages (50);
+    EXPECT_EQ (answers, 0);
 }
