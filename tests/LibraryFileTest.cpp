@@ -1,6 +1,7 @@
 // The library file: its format, the one reader (sound, damaged, refused files), the default
 // library file by the settings folder's rules, and saving with the modified flag.
 
+#include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
 #include "library/FileMan.h"
 #include "library/LibraryFile.h"
@@ -455,4 +456,36 @@ TEST (LibraryFileDialogs, ListGoneBeforeTheAnswer)
     ui.chooseFile (ScopedTempHome::current().getChildFile ("late.ride5_lib"));
     pumpMessages (50);
     EXPECT_EQ (answers, 0);
+}
+
+//==============================================================================
+// A default library file written by an earlier build, kept in tests/fixtures.
+TEST (LibraryFileFixture, ReadsAndWritesTheKeptFile)
+{
+    const auto fixture = readBytes (juce::File (VEMORA_FIXTURES_DIR).getChildFile ("default_Lib.ride5_lib"));
+    ASSERT_EQ (fixture.size(), 26u + 4u * 4096u);
+
+    const auto file = FileMan (FileMan::DefaultSettingsFolder()).DefaultObjectLib();
+    file.getParentDirectory().createDirectory();
+    writeBytes (file, fixture);
+
+    LibraryRig rig;
+    ASSERT_EQ (rig.list->Read_Default_Library_File(), FileRead::library);
+    ASSERT_EQ (rig.list->numRecords(), 4);
+
+    // The first three factory programs as they are, the fourth renamed.
+    Bank_Program factory ("", 16);
+    factory.PreloadFactoryData_ToBank (0);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ (recordAt (rig.list->libraryRecords, i), bytesOf (factory.GetDataM (i))) << i;
+    EXPECT_EQ (rig.list->libraryRecords.NAME (3), "Fixture Library ");
+    auto fourth = bytesOf (factory.GetDataM (3));
+    std::copy (fixture.begin() + 13 + 3 * 4096 + 195, fixture.begin() + 13 + 3 * 4096 + 215, fourth.begin() + 195);
+    EXPECT_EQ (recordAt (rig.list->libraryRecords, 3), fourth);
+
+    // Written again, byte for byte.
+    rig.list->modified = true;
+    const auto copy = ScopedTempHome::current().getChildFile ("copy.ride5_lib");
+    ASSERT_TRUE (rig.list->Save_Library_File (copy));
+    EXPECT_EQ (readBytes (copy), fixture);
 }
