@@ -1,6 +1,7 @@
 #include "library/ScrollRowList.h"
 
 #include "engine/HdsResor.h"
+#include "kit/HdsGrid.h"
 
 ScrollRowList::ScrollRowList()
 {
@@ -18,12 +19,6 @@ ScrollRowList::PressZone ScrollRowList::pressZone (int x, int width) noexcept
     return x > width - trackMargin ? PressZone::track : PressZone::none;
 }
 
-int ScrollRowList::pressRow (int y, int height, int first, int count) noexcept
-{
-    const int row = juce::jmax (0, (height > 0 ? y / height : 0) + first);
-    return juce::jmin (row, count - 1);
-}
-
 int ScrollRowList::columnAt (const juce::Array<int>& widths, int count, int x) noexcept
 {
     int column = 0, start = 0;
@@ -37,25 +32,9 @@ int ScrollRowList::columnAt (const juce::Array<int>& widths, int count, int x) n
     return column;
 }
 
-int ScrollRowList::rowsThatFit (int height, int oneRow) noexcept
-{
-    return oneRow > 0 ? juce::jmax (0, height / oneRow) : 0;
-}
-
 int ScrollRowList::largestFirstRow (int count, int fitRows) noexcept
 {
     return juce::jmax (0, count - fitRows);
-}
-
-float ScrollRowList::thumbRatio (int count, int fitRows, int height, int thumb) noexcept
-{
-    const int travel = height - thumb;
-    return travel > 0 ? (float) (count - fitRows) / (float) travel : 0.0f;
-}
-
-int ScrollRowList::thumbTopFor (int value, float ratio) noexcept
-{
-    return ratio > 0.0f ? (int) ((float) value / ratio) : 0;
 }
 
 ScrollRowList::TrackPress ScrollRowList::trackPress (int y, int top, int thumb) noexcept
@@ -83,8 +62,7 @@ std::optional<int> ScrollRowList::thumbDragValue (int y, int fitRows, int oneRow
 
 bool ScrollRowList::scrollStep (ScrollState& s, int n, int count, int fitRows) noexcept
 {
-    const int largest = count - fitRows;
-    const int c = juce::jmax (juce::jmin (n, largest), 0);
+    const int c = HdsGrid::clampScroll (n, count, fitRows);
 
     // The value stays at the end it was held at, so the thumb never leaves the track.
     s.scrollValue = c;
@@ -95,16 +73,6 @@ bool ScrollRowList::scrollStep (ScrollState& s, int n, int count, int fitRows) n
 
     s.firstRow = juce::jmax (0, juce::jmin (c < count ? c : count - 1, count - fitRows));
     return true;
-}
-
-int ScrollRowList::rowDragFirstRow (int first, bool below, int count, int fitRows) noexcept
-{
-    int row = first;
-    if (below)
-        row = juce::jmin (first + 1 < count ? first + 1 : count - 1, count - fitRows);
-    else if (first > 0)
-        row = juce::jmin (first - 1, count - fitRows);
-    return juce::jmax (row, 0);
 }
 
 int ScrollRowList::keepInView (int first, int row, int count, int fitRows) noexcept
@@ -138,9 +106,14 @@ juce::Rectangle<float> ScrollRowList::trackBounds() const noexcept
     return { (float) (rowWidth + thumbWidth / 18 + 1), 0.0f, (float) (thumbWidth - 12), (float) viewHeight };
 }
 
+int ScrollRowList::fit() const noexcept
+{
+    return HdsGrid::rowsThatFit (getHeight(), rowHeight);
+}
+
 int ScrollRowList::thumbTop() const noexcept
 {
-    return thumbTopFor (scrollValue, thumbRatio (numRows(), fit(), viewHeight, thumbHeight));
+    return HdsGrid::thumbTop (scrollValue, numRows(), fit(), viewHeight, thumbHeight);
 }
 
 juce::Rectangle<int> ScrollRowList::thumbBounds() const noexcept
@@ -174,7 +147,7 @@ void ScrollRowList::showRow (int row)
 
 int ScrollRowList::rowDragTarget (bool below) const
 {
-    return rowDragFirstRow (firstVisibleRow, below, numRows(), fit());
+    return HdsGrid::listDragFirstRow (firstVisibleRow, below, numRows(), fit());
 }
 
 //==============================================================================
@@ -191,7 +164,7 @@ void ScrollRowList::mouseDown (const juce::MouseEvent& e)
     if (zone == PressZone::rows)
     {
         rowDrag = true;
-        rowPressed (pressRow (e.y, rowHeight, firstVisibleRow, numRows()), e);
+        rowPressed (HdsGrid::pressRow (e.y, rowHeight, firstVisibleRow, numRows()), e);
         repaint();
         return;
     }

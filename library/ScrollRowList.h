@@ -37,18 +37,14 @@ public:
     // Rows from x 1 to rowWidth - 31; the track zone right of rowWidth - 30; nothing else.
     static PressZone pressZone (int x, int rowWidth) noexcept;
 
-    // The row a press at y selects: the last row below the last, -1 without rows.
-    static int pressRow (int y, int rowHeight, int firstRow, int rowCount) noexcept;
-
     // The last column whose span holds x, or 0.
     static int columnAt (const juce::Array<int>& widths, int columnCount, int x) noexcept;
 
-    static int rowsThatFit (int height, int rowHeight) noexcept;
-    static int largestFirstRow (int rowCount, int fit) noexcept;   // never below 0
+    // Rows that fit, the row a press selects, the thumb's place, the scroll value's range and
+    // a row drag's step are the program grid's (HdsGrid); the list calls those.
 
-    // Rows per pixel of thumb travel; 0 when the list is no taller than its thumb.
-    static float thumbRatio (int rowCount, int fit, int height, int thumbHeight) noexcept;
-    static int thumbTopFor (int scrollValue, float ratio) noexcept;
+    // The first row shown at the end of the list; never below 0.
+    static int largestFirstRow (int rowCount, int fit) noexcept;
 
     enum class TrackPress { none, thumb, above, below };
     // Strictly inside the thumb, above it or below it; its edges do nothing.
@@ -66,9 +62,6 @@ public:
     // applied does nothing; a value past either end is held at that end.
     static bool scrollStep (ScrollState& state, int n, int rowCount, int fit) noexcept;
 
-    // The first row after a row drag past the bottom (below) or the top edge: one row on.
-    static int rowDragFirstRow (int firstRow, bool below, int rowCount, int fit) noexcept;
-
     // The first row that shows `row`: unchanged when it is in view; up to it when it is above;
     // down until it is the last shown when it is below.
     static int keepInView (int firstRow, int row, int rowCount, int fit) noexcept;
@@ -85,7 +78,7 @@ public:
     juce::Rectangle<float> trackBounds() const noexcept;
     juce::Rectangle<int> thumbBounds() const noexcept;    // at the thumb image's own width
     int thumbTop() const noexcept;
-    int fit() const noexcept { return rowsThatFit (getHeight(), rowHeight); }
+    int fit() const noexcept;
     bool rowsOverflow() const noexcept { return numRows() > fit(); }
 
     //==============================================================================
@@ -139,7 +132,8 @@ protected:
     virtual void rowPressed (int row, const juce::MouseEvent& e) = 0;
     virtual void listDoubleClicked() = 0;
 
-    // Where a row drag past an edge moves the first row; the default is rowDragFirstRow.
+    // Where a row drag past an edge moves the first row: by default one row on, as the program
+    // grid's list drag (HdsGrid::listDragFirstRow).
     virtual int rowDragTarget (bool below) const;
 
     // A row image with the list's look: number, name and category in a box.

@@ -1,6 +1,7 @@
 // The library list: geometry, scrolling by track, thumb, wheel and row drags, selection by
 // click and from outside, and the rows as they are painted.
 
+#include "kit/HdsGrid.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/LibraryRig.h"
 
@@ -11,14 +12,6 @@ using namespace vemora::test;
 namespace
 {
 using Zone = ScrollRowList::PressZone;
-
-std::vector<Bytes> numbered (int n, int category = 1)
-{
-    std::vector<Bytes> records;
-    for (int i = 0; i < n; ++i)
-        records.push_back (libraryRecord ((std::uint32_t) (500 + i), "Prog " + juce::String (i), category));
-    return records;
-}
 
 const LibReport rebuilt { LibReport::click, 202, 100 };
 LibReport selected (int record) { return { LibReport::click, 201, record }; }
@@ -47,8 +40,6 @@ TEST (LibraryListGeometry, PageLayoutFitsFifteenRows)
 {
     LibraryRig rig;
     EXPECT_EQ (rig.list->fit(), 15);
-    EXPECT_EQ (ScrollRowList::rowsThatFit (510, 34), 15);
-    EXPECT_EQ (ScrollRowList::rowsThatFit (510, 0), 0);
 
     const auto l = ScrollRowList::rowLayout (302, 34, 14);
     EXPECT_EQ (l.width, 298);
@@ -59,7 +50,7 @@ TEST (LibraryListGeometry, PageLayoutFitsFifteenRows)
     EXPECT_EQ (l.categoryBox, juce::Rectangle<int> (0, 6, 282, 20));
 
     // The track and the thumb lie inside the list's 334 pixels.
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     EXPECT_EQ (rig.list->trackBounds(), juce::Rectangle<float> (305, 0, 24, 510));
     EXPECT_EQ (rig.list->thumbBounds(), juce::Rectangle<int> (304, 0, 25, 43));
 }
@@ -74,7 +65,7 @@ TEST (LibraryListGeometry, PressZones)
         EXPECT_EQ (ScrollRowList::pressZone (c.x, 302), c.zone) << c.x;
 
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     press (*rig.list, 272, 100);
     release (*rig.list, 272, 100);
     EXPECT_TRUE (rig.recorder.reports.empty());
@@ -129,13 +120,12 @@ TEST (LibraryListGeometry, KeepInView)
 
 TEST (LibraryListGeometry, ListNoTallerThanItsThumbNeverDivides)
 {
-    EXPECT_EQ (ScrollRowList::thumbRatio (40, 1, 40, 43), 0.0f);
-    EXPECT_EQ (ScrollRowList::thumbRatio (40, 1, 43, 43), 0.0f);
+    EXPECT_EQ (HdsGrid::thumbTop (12, 40, 1, 40, 43), 0);
+    EXPECT_EQ (HdsGrid::thumbTop (12, 40, 1, 43, 43), 0);
     EXPECT_FALSE (ScrollRowList::thumbDragValue (30, 1, 34, 43, 40).has_value());
-    EXPECT_EQ (ScrollRowList::thumbTopFor (12, 0.0f), 0);
 
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     rig.list->setSize (334, 40);
     press (*rig.list, 320, 20); // on the thumb
     rig.list->mouseDrag (mouseEvent (*rig.list, { 320, 35 }, {}, { 320, 20 }));
@@ -147,7 +137,7 @@ TEST (LibraryListGeometry, ListNoTallerThanItsThumbNeverDivides)
 TEST (LibraryListMouse, ClickSelectsTheRowUnderIt)
 {
     LibraryRig rig;
-    rig.load (numbered (5));
+    rig.load (numberedRecords (5));
 
     press (*rig.list, 50, 34 * 2 + 3);
     EXPECT_EQ (rig.list->selectedRow, 2);
@@ -182,7 +172,7 @@ TEST (LibraryListMouse, EmptyListSelectsNothing)
 TEST (LibraryListMouse, ShortListNeverScrolls)
 {
     LibraryRig rig;
-    rig.load (numbered (15));
+    rig.load (numberedRecords (15));
     press (*rig.list, 320, 200);
     EXPECT_FALSE (rig.list->isRepeating());
     wheelAt (*rig.list, { 100, 100 }, -0.1f);
@@ -198,7 +188,7 @@ TEST (LibraryListMouse, ShortListNeverScrolls)
 TEST (LibraryListMouse, TrackPressRepeatsUntilRelease)
 {
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     auto& list = *rig.list;
 
     press (list, 320, 300); // below the thumb
@@ -233,7 +223,7 @@ TEST (LibraryListMouse, TrackPressRepeatsUntilRelease)
 TEST (LibraryListMouse, ThumbDragsToTheEnds)
 {
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     auto& list = *rig.list;
 
     press (list, 320, 20);
@@ -249,7 +239,7 @@ TEST (LibraryListMouse, ThumbDragsToTheEnds)
 TEST (LibraryListMouse, WheelMovesOneRowPerEvent)
 {
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     wheelAt (*rig.list, { 100, 100 }, -0.5f);
     wheelAt (*rig.list, { 100, 100 }, -0.05f);
     EXPECT_EQ (rig.list->firstVisibleRow, 2);
@@ -262,11 +252,9 @@ TEST (LibraryListMouse, WheelMovesOneRowPerEvent)
 TEST (LibraryListMouse, ThumbFollowsTheViewAfterDragsSelectionsAndRebuilds)
 {
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     auto& list = *rig.list;
-    const auto thumbAt = [&list] (int value) {
-        return ScrollRowList::thumbTopFor (value, ScrollRowList::thumbRatio (40, 15, 510, 43));
-    };
+    const auto thumbAt = [] (int value) { return HdsGrid::thumbTop (value, 40, 15, 510, 43); };
 
     // A row drag past the bottom, three drag events: three rows on.
     press (list, 50, 100);
@@ -303,7 +291,7 @@ TEST (LibraryListMouse, ThumbFollowsTheViewAfterDragsSelectionsAndRebuilds)
 TEST (LibraryListKeys, ValueChangedSelectsWithinTheList)
 {
     LibraryRig rig;
-    rig.load (numbered (3));
+    rig.load (numberedRecords (3));
     rig.list->Value_Changed (-1);
     rig.list->Value_Changed (3);
     EXPECT_TRUE (rig.recorder.reports.empty());
@@ -318,7 +306,7 @@ TEST (LibraryListKeys, ValueChangedSelectsWithinTheList)
 TEST (LibraryListRows, TextsFollowTheFilter)
 {
     LibraryRig rig;
-    auto records = numbered (6, 3);
+    auto records = numberedRecords (6, "Prog ", 3);
     records[1] = libraryRecord (61, "Other", 4);
     records[4] = libraryRecord (64, "Odd", 26);
     auto zeros = libraryRecord (65, "", 200);
@@ -347,7 +335,7 @@ TEST (LibraryListRows, TextsFollowTheFilter)
 TEST (LibraryListRows, PaintedColoursTellRowsApart)
 {
     LibraryRig rig;
-    rig.load (numbered (40));
+    rig.load (numberedRecords (40));
     rig.list->thumbImage = flatThumb();
     rig.list->Value_Changed (1);
     rig.list->scrollTo (1); // rows 2.. at the top; the selected row is off the top

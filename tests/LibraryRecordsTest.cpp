@@ -238,10 +238,7 @@ TEST (LibraryRows, PopulateFiltersCountsAndReports)
 TEST (LibraryRows, PopulateClearsSelectionAndScroll)
 {
     LibraryRig rig;
-    std::vector<Bytes> records;
-    for (int i = 0; i < 40; ++i)
-        records.push_back (libraryRecord ((std::uint32_t) (100 + i), "R" + juce::String (i), 1));
-    rig.load (records);
+    rig.load (numberedRecords (40, "R", 1, 100));
     rig.list->Value_Changed (30);
     rig.list->scrollTo (20);
     ASSERT_NE (rig.list->firstVisibleRow, 0);
@@ -323,9 +320,7 @@ TEST (LibraryAddItem, RenamesAppendsAndSelects)
 TEST (LibraryAddItem, AddedRowIsShown)
 {
     LibraryRig rig;
-    std::vector<Bytes> records;
-    for (int i = 0; i < 40; ++i)
-        records.push_back (libraryRecord ((std::uint32_t) (200 + i), "R" + juce::String (i), 1));
+    const auto records = numberedRecords (40, "R", 1, 200);
     rig.load (records);
 
     rig.list->addItem ("New", blockOf (r3));

@@ -17,6 +17,14 @@ Bytes libraryRecord (std::uint32_t seed, const juce::String& name, int category)
     return record;
 }
 
+std::vector<Bytes> numberedRecords (int n, const juce::String& prefix, int category, std::uint32_t firstSeed)
+{
+    std::vector<Bytes> records;
+    for (int i = 0; i < n; ++i)
+        records.push_back (libraryRecord (firstSeed + (std::uint32_t) i, prefix + juce::String (i), category));
+    return records;
+}
+
 Bytes recordsOf (const std::vector<Bytes>& records)
 {
     Bytes all;

@@ -15,6 +15,9 @@ using Bytes = std::vector<juce::uint8>;
 // A library record: pseudo-random bytes from the seed, with a name and a category byte.
 Bytes libraryRecord (std::uint32_t seed, const juce::String& name = "Record", int category = 1);
 
+// n distinct records named prefix + their number, from consecutive seeds.
+std::vector<Bytes> numberedRecords (int n, const juce::String& prefix = "Prog ", int category = 1, std::uint32_t firstSeed = 500);
+
 // The records back to back; a library file of them (both markers).
 Bytes recordsOf (const std::vector<Bytes>& records);
 Bytes libraryFileOf (const std::vector<Bytes>& records);

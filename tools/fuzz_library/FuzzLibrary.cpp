@@ -94,6 +94,28 @@ Bytes builtFile (const Bytes& input)
     return file;
 }
 
+// A program bank file built from the input: program dumps whose packed bytes are tiled from
+// it, with bytes of it between them, so that LOAD's bank reading is reached.
+Bytes bankFile (const Bytes& input)
+{
+    Bytes file;
+    if (input.empty())
+        return file;
+
+    const int frames = 1 + input[0] % 4;
+    for (int f = 0; f < frames; ++f)
+    {
+        const Bytes header { 0xF0, 0x01, 0x35, 0x02, 0x00, (uint8_t) f };
+        file.insert (file.end(), header.begin(), header.end());
+        for (int i = 0; i < DUV_Program::packedSize; ++i)
+            file.push_back (input[(size_t) (i + f) % input.size()] & 0x7F);
+        file.push_back (0xF7);
+        const size_t gap = input.size() > 1 ? input[1 + (size_t) f % (input.size() - 1)] % 3 : 0;
+        file.insert (file.end(), input.begin(), input.begin() + (long) juce::jmin (gap, input.size()));
+    }
+    return file;
+}
+
 // Edits driven by the input, each checked against a plain list of records.
 void editRecords (const Bytes& input)
 {
@@ -185,10 +207,11 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         return 0;
 
     const Bytes input (data + 1, data + size); // exactly the file's bytes, so overreads show
-    switch (data[0] % 3)
+    switch (data[0] % 4)
     {
         case 0:  readFile (input); break;
         case 1:  readFile (builtFile (input)); break;
+        case 2:  readFile (bankFile (input)); break;
         default: editRecords (input); break;
     }
     return 0;
