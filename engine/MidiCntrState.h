@@ -230,6 +230,7 @@ public:
 
 private:
     void saveSettingsRecord (const juce::File& file);
+    bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
 
     void fillSynthBanks();
     void writeBankCache();
@@ -259,7 +260,9 @@ private:
     std::function<bool (const juce::File&)> readFails;
     const MillisecondClock millisecondClock;
     SettingsFileStatus recordFile, portsFile, cacheFile;
+    juce::MemoryBlock settingsBaseline;        // the record as last read or written, with what every start adds
     juce::MemoryBlock bankCacheBaseline;       // the banks as last read from or written to the cache
+    bool bankCacheOnDisk = false;              // the cache held every bank whole when last read or written
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 

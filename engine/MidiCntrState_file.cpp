@@ -121,6 +121,7 @@ void MidiCntrState::ReadWriteIni (int mode)
 
     juce::MemoryBlock record;
     recordFile.damaged = ! SettingsFileReaders::readRecord (data.getData(), data.getSize(), record);
+    settingsBaseline = data;
     const juce::ScopedLock sl (engineLock);
     settingsRecord.swapWith (record);
 }
@@ -132,7 +133,18 @@ void MidiCntrState::saveSettingsRecord (const juce::File& file)
         const juce::ScopedLock sl (engineLock);
         copy = settingsRecord;
     }
-    saveSettingsFolderFile (recordFile, copy, file);
+    if (saveSettingsFolderFile (recordFile, copy, file))
+        settingsBaseline = copy;
+}
+
+bool MidiCntrState::settingsRecordUnsaved() const
+{
+    if (recordFile.unreadable)
+        return false; // never written in this session
+    if (recordFile.damaged || ! FileMan (settingsFolder).SettingsFile (settingsRecordName).existsAsFile())
+        return true;
+    const juce::ScopedLock sl (engineLock);
+    return settingsRecord != settingsBaseline;
 }
 
 void MidiCntrState::setUpLatencyBlock()
