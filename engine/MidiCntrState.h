@@ -209,10 +209,11 @@ public:
     static constexpr int bankCacheSize = 13 + numSynthBanks * programsPerBank * programSize + 13;
     static constexpr int maxDamagedCopies = 3;          // kept per file, beside it, the newest
 
-private:
     // The settings folder's files: a missing file gets the defaults; an unreadable one is left
     // alone for the session; a damaged one is copied aside before it is first written over.
-    enum class FileState { missing, unreadable, readable };
+    // The library keeps its default file by the same rules. A file larger than largestSize
+    // (when given) is refused by its size, unread.
+    enum class FileState { missing, unreadable, readable, tooLarge };
 
     struct SettingsFileStatus
     {
@@ -221,13 +222,15 @@ private:
         bool savePending = false; // the last save failed
     };
 
-    FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const;
+    FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data, juce::int64 largestSize = 0) const;
     bool saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file);
-    void saveSettingsRecord (const juce::File& file);
-    bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
     void refuseUnreadable (SettingsFileStatus& status, const juce::File& file);
     bool keepDamagedCopy (const juce::File& file);
-    void reportFileProblem (const juce::String& text);
+    void reportFileProblem (const juce::String& text); // the file-status word 0x470 tells the window
+
+private:
+    void saveSettingsRecord (const juce::File& file);
+    bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
 
     void fillSynthBanks();
     void writeBankCache();
