@@ -224,7 +224,8 @@ void MidiCntrState::SavePortStrings()
 }
 
 //==============================================================================
-MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const
+MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data,
+                                                          juce::int64 largestSize) const
 {
     data.reset();
 
@@ -239,6 +240,8 @@ MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file
         return FileState::unreadable;
 
     const auto expected = in.getTotalLength();
+    if (largestSize > 0 && expected > largestSize)
+        return FileState::tooLarge;
     if (expected > 0)
         in.readIntoMemoryBlock (data, expected);
 
