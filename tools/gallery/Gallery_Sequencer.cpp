@@ -58,10 +58,10 @@ void writeDemoSequence (juce::uint8* image)
     for (int s = 0; s < 48; s += 2)
         note (0, s, melody[(s / 2) % 8] + (s >= 24 ? 12 : 0), 1 + s * 126 / 46);
 
-    // Track 2: a bass around C3, each note tied over two more steps.
+    // Track 2: a line below C5 growing louder, each note tied over two more steps.
     for (int s = 0; s < 48; s += 4)
     {
-        note (1, s, 36 + (s / 4) % 5 * 2, 100);
+        note (1, s, 50 + (s / 4) % 5 * 2, 40 + s * 80 / 44);
         tie (1, s + 1);
         tie (1, s + 2);
     }
