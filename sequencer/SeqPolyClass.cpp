@@ -69,44 +69,27 @@ std::unique_ptr<juce::LookAndFeel_V2> SeqPolyClass::setLAF()
 }
 
 //==============================================================================
-void SeqPolyClass::addEngineListener (SeqPolyClass_Listener* l)
+template <typename Listener>
+void SeqPolyClass::addTo (juce::Array<Listener*>& list, Listener* l)
 {
     const juce::ScopedLock sl (lock);
     if (l != nullptr)
-        engineListeners.addIfNotAlreadyThere (l);
+        list.addIfNotAlreadyThere (l);
 }
 
-void SeqPolyClass::removeEngineListener (SeqPolyClass_Listener* l)
+template <typename Listener>
+void SeqPolyClass::removeFrom (juce::Array<Listener*>& list, Listener* l)
 {
     const juce::ScopedLock sl (lock);
-    engineListeners.removeAllInstancesOf (l);
+    list.removeAllInstancesOf (l);
 }
 
-void SeqPolyClass::addTrackListener (SeqTrack_Listener* l)
-{
-    const juce::ScopedLock sl (lock);
-    if (l != nullptr)
-        trackListeners.addIfNotAlreadyThere (l);
-}
-
-void SeqPolyClass::removeTrackListener (SeqTrack_Listener* l)
-{
-    const juce::ScopedLock sl (lock);
-    trackListeners.removeAllInstancesOf (l);
-}
-
-void SeqPolyClass::addChangeListener (SeqPolyChange_Listener* l)
-{
-    const juce::ScopedLock sl (lock);
-    if (l != nullptr)
-        changeListeners.addIfNotAlreadyThere (l);
-}
-
-void SeqPolyClass::removeChangeListener (SeqPolyChange_Listener* l)
-{
-    const juce::ScopedLock sl (lock);
-    changeListeners.removeAllInstancesOf (l);
-}
+void SeqPolyClass::addEngineListener (SeqPolyClass_Listener* l) { addTo (engineListeners, l); }
+void SeqPolyClass::removeEngineListener (SeqPolyClass_Listener* l) { removeFrom (engineListeners, l); }
+void SeqPolyClass::addTrackListener (SeqTrack_Listener* l) { addTo (trackListeners, l); }
+void SeqPolyClass::removeTrackListener (SeqTrack_Listener* l) { removeFrom (trackListeners, l); }
+void SeqPolyClass::addChangeListener (SeqPolyChange_Listener* l) { addTo (changeListeners, l); }
+void SeqPolyClass::removeChangeListener (SeqPolyChange_Listener* l) { removeFrom (changeListeners, l); }
 
 //==============================================================================
 SeqSteps SeqPolyClass::readSteps() const

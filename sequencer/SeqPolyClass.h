@@ -95,6 +95,10 @@ private:
     // meanwhile is skipped.
     template <typename Listener, typename Fn>
     void callEach (const juce::Array<Listener*>& list, Fn&& fn);
+    template <typename Listener>
+    void addTo (juce::Array<Listener*>& list, Listener* listener);
+    template <typename Listener>
+    void removeFrom (juce::Array<Listener*>& list, Listener* listener);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (SeqPolyClass)
 };

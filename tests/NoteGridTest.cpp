@@ -5,6 +5,7 @@
 #include "sequencer/editor/SqS_Surface_Control.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/GuiRig.h"
+#include "tests/support/SeqWritingListener.h"
 #include "tests/support/ScriptedUi.h"
 
 #include <gtest/gtest.h>
@@ -17,20 +18,6 @@ using namespace vemora::test;
 namespace
 {
 using Reports = std::vector<std::pair<int, int>>;
-
-// Stands for the processor: records each report and writes the byte, as the processor's road does.
-struct WritingListener : SeqPolyChange_Listener
-{
-    explicit WritingListener (Bank_Program& b) : bank (b) {}
-    void SEQUENCER_CHANGE (int p, int v, bool, bool) override
-    {
-        reports.emplace_back (p, v);
-        if (p >= 0 && p < 4096)
-            bank.editBuffer[p] = (juce::uint8) (v & 0xFF);
-    }
-    Bank_Program& bank;
-    Reports reports;
-};
 
 struct SurfaceRecorder : Surface_Listener
 {
@@ -99,7 +86,7 @@ struct GridRig
     EngineTestBed bed;
     std::unique_ptr<MidiCntrState> engine = bed.makeEngine();
     SeqPolyClass& hub = engine->seqHub;
-    WritingListener writer { *engine->presetBank };
+    SeqWritingListener writer { *engine->presetBank };
     std::unique_ptr<SqS_Surface_Control> surface;
 };
 } // namespace

@@ -9,6 +9,7 @@
 #include "sequencer/editor/Sqp_Vertical_Control.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/GuiRig.h"
+#include "tests/support/SeqWritingListener.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ using namespace vemora::test;
 namespace
 {
 using Reports = std::vector<std::pair<int, int>>;
-
-struct WritingListener : SeqPolyChange_Listener
-{
-    explicit WritingListener (Bank_Program& b) : bank (b) {}
-    void SEQUENCER_CHANGE (int p, int v, bool, bool) override
-    {
-        reports.emplace_back (p, v);
-        bank.editBuffer[p] = (juce::uint8) (v & 0xFF);
-    }
-    Bank_Program& bank;
-    Reports reports;
-};
 
 // The three lanes of track 1 over an empty sequence of length 16, each refreshed after its own
 // edits (there is no editor around them).
@@ -69,7 +58,7 @@ struct LaneRig
     EngineTestBed bed;
     std::unique_ptr<MidiCntrState> engine = bed.makeEngine();
     SeqPolyClass& hub = engine->seqHub;
-    WritingListener writer { *engine->presetBank };
+    SeqWritingListener writer { *engine->presetBank };
     Sqp_Vel_Container velocities { hub, 0, 0 };
     Sqp_CapVel_Container captions { hub, 0, 0 };
     Sqp_CapTie_Container ties { hub, 0, 0 };
