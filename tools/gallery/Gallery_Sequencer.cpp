@@ -5,7 +5,7 @@
 #include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/editor/SqS_Surface_Control.h"
 #include "kit/iScrollClass.h"
-#include "tools/gallery/GallerySheet.h"
+#include "tools/gallery/GalleryScale.h"
 
 #include <algorithm>
 #include <array>
@@ -110,9 +110,11 @@ GalleryRegistration noteGrid ("seq_NoteGrid", [] (GallerySheet& sheet, GalleryCo
         surface.prepare_Surface();
         surface.SET_SURFACE();
 
-        sheet.add ("row height " + juce::String (v.rowHeight) + ", pitches " + juce::String (127 - v.topRow) + " down, steps "
-                       + juce::String (v.firstStep + 1) + "-" + juce::String (v.firstStep + 30) + ", length 48",
-                   surface);
+        for (float scale : galleryScales)
+            addAtScale (sheet, scale,
+                        "row height " + juce::String (v.rowHeight) + ", pitches " + juce::String (127 - v.topRow) + " down, steps "
+                            + juce::String (v.firstStep + 1) + "-" + juce::String (v.firstStep + 30) + ", length 48",
+                        surface);
         sheet.newRow();
     }
 });
