@@ -3,6 +3,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 
 extern "C"
@@ -25,8 +26,11 @@ struct Watched
     // Written only by the thread that holds the lock (the mutexes are recursive).
     int depth = 0;
     std::int64_t enteredAt = 0;
+    std::int64_t enteredCpuAt = 0;
     int holderRole = other;
     std::atomic<std::int64_t> longestHold[numRoles] {};
+    std::atomic<std::int64_t> longestHoldOverTarget { 0 };
+    std::atomic<std::int64_t> longestHoldCpu { 0 };
     std::atomic<std::int64_t> longestAudioWait { 0 };
     std::atomic<std::int64_t> totalAudioWait { 0 };
     std::atomic<std::int64_t> holds { 0 };
@@ -39,12 +43,25 @@ std::atomic<std::int64_t> audioWaitSinceTaken { 0 };
 std::atomic<bool> wrapperRan { false };
 thread_local int threadRole = other;
 
-std::int64_t nowNanos() noexcept
+struct LongHoldSlot
+{
+    int lock;
+    int role;
+    std::int64_t wall, cpu;
+};
+
+LongHoldSlot longHolds[maxLongHolds];
+std::atomic<int> longHoldCount { 0 };
+
+std::int64_t nanosOf (clockid_t clock) noexcept
 {
     timespec t {};
-    clock_gettime (CLOCK_MONOTONIC, &t);
+    clock_gettime (clock, &t);
     return (std::int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
 }
+
+std::int64_t nowNanos() noexcept { return nanosOf (CLOCK_MONOTONIC); }
+std::int64_t threadCpuNanos() noexcept { return nanosOf (CLOCK_THREAD_CPUTIME_ID); }
 
 Watched* find (const void* address) noexcept
 {
@@ -68,6 +85,7 @@ void entered (Watched& w) noexcept
     if (w.depth++ == 0)
     {
         w.enteredAt = nowNanos();
+        w.enteredCpuAt = threadCpuNanos();
         w.holderRole = threadRole;
     }
 }
@@ -86,7 +104,20 @@ void leaving (Watched& w) noexcept
         raise (w.longestHold[w.holderRole], held);
         w.holds.fetch_add (1, std::memory_order_relaxed);
         if (held > (std::int64_t) (holdTargetMicros * 1000.0))
+        {
+            const auto cpu = threadCpuNanos() - w.enteredCpuAt;
             w.holdsOverTarget.fetch_add (1, std::memory_order_relaxed);
+
+            if (held > w.longestHoldOverTarget.load (std::memory_order_relaxed))
+            {
+                w.longestHoldOverTarget.store (held, std::memory_order_relaxed);
+                w.longestHoldCpu.store (cpu, std::memory_order_relaxed);
+            }
+
+            const int slot = longHoldCount.fetch_add (1, std::memory_order_relaxed);
+            if (slot < maxLongHolds)
+                longHolds[slot] = { (int) (&w - watched), w.holderRole, held, cpu };
+        }
     }
 }
 
@@ -124,8 +155,11 @@ void reset()
         w.totalAudioWait.store (0);
         w.holds.store (0);
         w.holdsOverTarget.store (0);
+        w.longestHoldOverTarget.store (0);
+        w.longestHoldCpu.store (0);
     }
     audioWaitSinceTaken.store (0);
+    longHoldCount.store (0);
 }
 
 Figures figures (int index)
@@ -140,12 +174,23 @@ Figures figures (int index)
     f.totalAudioWaitMicros = micros (w.totalAudioWait.load());
     f.holds = w.holds.load();
     f.holdsOverTarget = w.holdsOverTarget.load();
+    f.longestHoldCpuMicros = micros (w.longestHoldCpu.load());
     return f;
 }
 
 const char* name (int index) { return index >= 0 && index < watchedCount.load() ? watched[index].name : ""; }
 int numWatched() { return watchedCount.load(); }
 double takeAudioWaitMicros() { return micros (audioWaitSinceTaken.exchange (0)); }
+
+int numLongHolds() { return std::min (longHoldCount.load(), maxLongHolds); }
+
+LongHold longHold (int i)
+{
+    if (i < 0 || i >= numLongHolds())
+        return {};
+    const auto& h = longHolds[i];
+    return { h.lock, h.role, micros (h.wall), micros (h.cpu) };
+}
 
 bool isActive()
 {
