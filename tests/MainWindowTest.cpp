@@ -2,6 +2,7 @@
 #include "main/AboutPanel.h"
 #include "main/BankComp.h"
 #include "main/EditorPanel.h"
+#include "main/WriteSnd.h"
 #include "engine/CategoryNames.h"
 #include "engine/GuiEvent.h"
 #include "kit/HdsBut.h"
@@ -276,6 +277,30 @@ TEST (MainWindowSize, BankBrowserGrowsALowWindowAndRestoresIt)
     EXPECT_FALSE (main.bankBrowserShown) << "nothing opens while a transfer runs";
 }
 
+TEST (MainWindowSize, WriteWindowGrowsALowWindowAndClosingGivesThePanelsHeightBack)
+{
+    // The window's height as the resize corner left it, while the write window is open, after.
+    struct Case { int corner, before, open, after; };
+    for (const auto& c : { Case { 400, 420, 500, 420 }, Case { 540, 560, 560, 560 } })
+    {
+        SCOPED_TRACE (c.corner);
+        WindowRig rig;
+        auto& main = rig.open();
+        main.CornerActH (322, c.corner); // the corner's release
+        ASSERT_EQ (main.getHeight(), c.before);
+        ASSERT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.before; }));
+
+        main.show_Write();
+        EXPECT_EQ (main.getHeight(), c.open);
+        EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.open; })) << "the editor window follows";
+
+        main.Action_HdsButton (main.writeWindow->cancelButton.get(), 999);
+        EXPECT_EQ (main.getHeight(), c.after);
+        EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.after; }));
+        EXPECT_EQ (main.savedHeight, 0);
+    }
+}
+
 TEST (MainWindowSize, KeyboardSnapsUnderThePanel)
 {
     WindowRig rig;
@@ -425,6 +450,26 @@ TEST (MainWindowAbout, AClickClosesIt)
     main.show_About (0);
     main.show_About (0);
     EXPECT_FALSE (main.aboutPanelShown) << "a second call closes it";
+}
+
+TEST (MainWindowAbout, EscapeClosesIt)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.hide_About();
+
+    main.show_About (0);
+    ASSERT_NE (main.aboutPanel, nullptr);
+    // The panel is modal, so the window's keys go to it rather than to the main key catcher.
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), main.aboutPanel.get());
+    EXPECT_TRUE (main.keyboardPanel->keyCatcher->isCurrentlyBlockedByAnotherModalComponent());
+
+    EXPECT_FALSE (main.aboutPanel->keyPressed (juce::KeyPress ('x')));
+    EXPECT_TRUE (main.aboutPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 5000));
+    EXPECT_FALSE (main.aboutPanelShown);
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 0);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
 }
 
 TEST (MainWindowAbout, NothingWhileATransferRuns)
