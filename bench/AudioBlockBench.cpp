@@ -8,6 +8,7 @@
 // block's, per event) within 1.5 times from 16 to 512 events at each block size.
 
 #include "engine/MIDI_PORTS_Control.h"
+#include "engine/MidiBufferAppender.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/TestPlayHead.h"
 
@@ -66,6 +67,7 @@ public:
 void fillForwardedEvents (juce::MidiBuffer& midi, int numSamples, int round, int numEvents = 64)
 {
     midi.clear();
+    MidiBufferAppender events (midi); // in time order: the host's side of the block costs little
 
     for (int i = 0; i < numEvents; ++i)
     {
@@ -74,10 +76,10 @@ void fillForwardedEvents (juce::MidiBuffer& midi, int numSamples, int round, int
 
         switch (i % 4)
         {
-            case 0:  midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), at); break;
-            case 1:  midi.addEvent (juce::MidiMessage::noteOff (1, note), at); break;
-            case 2:  midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, i), at); break;
-            default: midi.addEvent (juce::MidiMessage::pitchWheel (1, (i * 255) & 0x3FFF), at); break;
+            case 0:  events.add (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), at); break;
+            case 1:  events.add (juce::MidiMessage::noteOff (1, note), at); break;
+            case 2:  events.add (juce::MidiMessage::controllerEvent (1, 74, i), at); break;
+            default: events.add (juce::MidiMessage::pitchWheel (1, (i * 255) & 0x3FFF), at); break;
         }
     }
 }
