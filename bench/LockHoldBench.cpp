@@ -7,8 +7,9 @@
 // *_us are the longest holds (engine_msg_us / engine_other_us: engineLock on the editor's and
 // host's thread / on the MIDI input and sender threads); over_target counts the holds over
 // 100 us (on a busy machine a few are the thread being taken away while it holds the lock), and
-// over_cpu_us is the most CPU time the holding thread spent in one of them. Each hold over the
-// target is also printed, with the holder's CPU time.
+// over_cpu_us is the most CPU time the holding thread spent in one of them (over_cpu_nofault_us:
+// in one without a page fault). Each hold over the target is also printed, with the holder's CPU
+// time and page faults.
 // Library files are not measured: the library window does not read them yet.
 
 #include "bench/support/LockProbe.h"
@@ -141,7 +142,7 @@ struct Rig
 
         // Each hold over the target with the holder's CPU time: work under the lock shows as CPU
         // time close to the wall time, a thread taken away by the machine as much less.
-        double longestCpu = 0.0;
+        double longestCpu = 0.0, longestCpuWithoutFault = 0.0;
         std::vector<Probe::LongHold> longHolds;
         for (int i = 0; i < Probe::numLongHolds(); ++i)
             longHolds.push_back (Probe::longHold (i));
@@ -149,10 +150,13 @@ struct Rig
         for (const auto& h : longHolds)
         {
             longestCpu = std::max (longestCpu, h.cpuMicros);
-            std::printf ("  %s: %s held %s %.1f us, %.1f us of it on the CPU\n", benchmarkName, roleName (h.role),
-                         Probe::name (h.lock), h.wallMicros, h.cpuMicros);
+            if (h.pageFaults == 0)
+                longestCpuWithoutFault = std::max (longestCpuWithoutFault, h.cpuMicros);
+            std::printf ("  %s: %s held %s %.1f us, %.1f us of it on the CPU, %d page faults\n", benchmarkName,
+                         roleName (h.role), Probe::name (h.lock), h.wallMicros, h.cpuMicros, h.pageFaults);
         }
         state.counters["over_cpu_us"] = longestCpu;
+        state.counters["over_cpu_nofault_us"] = longestCpuWithoutFault;
 
         if (! Probe::isActive())
             state.SkipWithError ("built without the lock probe");

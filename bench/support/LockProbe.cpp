@@ -1,6 +1,7 @@
 #include "bench/support/LockProbe.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
 #include <algorithm>
@@ -27,6 +28,7 @@ struct Watched
     int depth = 0;
     std::int64_t enteredAt = 0;
     std::int64_t enteredCpuAt = 0;
+    long enteredFaults = 0;
     int holderRole = other;
     std::atomic<std::int64_t> longestHold[numRoles] {};
     std::atomic<std::int64_t> longestHoldOverTarget { 0 };
@@ -48,6 +50,7 @@ struct LongHoldSlot
     int lock;
     int role;
     std::int64_t wall, cpu;
+    long faults;
 };
 
 LongHoldSlot longHolds[maxLongHolds];
@@ -62,6 +65,15 @@ std::int64_t nanosOf (clockid_t clock) noexcept
 
 std::int64_t nowNanos() noexcept { return nanosOf (CLOCK_MONOTONIC); }
 std::int64_t threadCpuNanos() noexcept { return nanosOf (CLOCK_THREAD_CPUTIME_ID); }
+
+// Page faults of the calling thread so far: the machine serving a fault counts as the thread's
+// CPU time, so a hold with a fault in it may be the fault rather than work under the lock.
+long threadFaults() noexcept
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
 
 Watched* find (const void* address) noexcept
 {
@@ -86,6 +98,7 @@ void entered (Watched& w) noexcept
     {
         w.enteredAt = nowNanos();
         w.enteredCpuAt = threadCpuNanos();
+        w.enteredFaults = threadFaults();
         w.holderRole = threadRole;
     }
 }
@@ -116,7 +129,7 @@ void leaving (Watched& w) noexcept
 
             const int slot = longHoldCount.fetch_add (1, std::memory_order_relaxed);
             if (slot < maxLongHolds)
-                longHolds[slot] = { (int) (&w - watched), w.holderRole, held, cpu };
+                longHolds[slot] = { (int) (&w - watched), w.holderRole, held, cpu, threadFaults() - w.enteredFaults };
         }
     }
 }
@@ -189,7 +202,7 @@ LongHold longHold (int i)
     if (i < 0 || i >= numLongHolds())
         return {};
     const auto& h = longHolds[i];
-    return { h.lock, h.role, micros (h.wall), micros (h.cpu) };
+    return { h.lock, h.role, micros (h.wall), micros (h.cpu), (int) h.faults };
 }
 
 bool isActive()

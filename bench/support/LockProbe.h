@@ -47,7 +47,8 @@ double takeAudioWaitMicros();
 
 // Each hold over the target since the last reset (the first maxLongHolds of them), with the
 // holding thread's CPU time during the hold: CPU time close to the wall time is work done under
-// the lock; much less is the thread waiting or being taken away while it holds it.
+// the lock; much less is the thread waiting or being taken away while it holds it. A page fault
+// in the hold is counted too: its service is CPU time that is not the code's own work.
 constexpr int maxLongHolds = 256;
 
 struct LongHold
@@ -56,6 +57,7 @@ struct LongHold
     int role = other;
     double wallMicros = 0.0;
     double cpuMicros = 0.0;
+    int pageFaults = 0; // the holding thread's page faults during the hold
 };
 
 int numLongHolds();
