@@ -1,6 +1,7 @@
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
+#include "library/Plugin_File.h"
 
 #include "engine/ProcessorAccess.h"
 #include "kit/KeyPlayClass.h"
@@ -112,7 +113,12 @@ void Lib_Manager_Comp::Show_FXB (bool)
         page->setBounds (page->getX(), page->getY(), buildWidth, 600);
         presetPage = std::move (page);
         addAndMakeVisible (*presetPage);
+        // DONE closes the window, the page's double click included.
+        presetPage->button (Plugin_Bank::doneIndex)->addListener (this);
     }
+
+    // The list shows the host's program without selecting it again.
+    presetPage->list->followPreset (presetPage->currentPreset());
 
     presetPage->setVisible (true);
     resized();
