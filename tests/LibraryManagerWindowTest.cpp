@@ -383,6 +383,72 @@ TEST (LibraryWindow, ClosingHidesAndTheSamePageComesBack)
     }
 }
 
+TEST (LibraryWindow, ThePresetBankPagesDoneAndDoubleClickHideTheWindow)
+{
+    using Close = void (*) (Plugin_Bank&);
+    const std::pair<const char*, Close> closings[] = {
+        { "DONE", [] (Plugin_Bank& page) { clickAt (*page.button (Plugin_Bank::doneIndex), { 5.0f, 5.0f }); } },
+        { "a double click in the list", [] (Plugin_Bank& page)
+          {
+              auto& list = *page.list;
+              list.mouseDown (mouseEvent (list, { 50.0f, 80.0f }));
+              list.mouseDoubleClick (mouseEvent (list, { 50.0f, 80.0f }));
+          } },
+    };
+
+    for (const auto& [name, close] : closings)
+    {
+        SCOPED_TRACE (name);
+        LibraryRig rig;
+        rig.main->show_LIB_window();
+        auto* window = rig.window();
+        auto* page = rig.presetPage();
+        page->SetCur_Action_CANCEL();
+        page->list->Value_Changed (42);
+
+        close (*page);
+        // The host's program is the slot selected last: the list stands there on the next opening.
+        const int selected = page->list->selectedRow, first = page->list->firstVisibleRow;
+        EXPECT_EQ (rig.processor->getCurrentProgram(), selected);
+        EXPECT_FALSE (rig.visible());
+        EXPECT_EQ (page->actionCode, 1113);
+        close (*page);
+        EXPECT_FALSE (rig.visible()) << "closing twice changes nothing";
+
+        rig.main->show_LIB_window();
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (rig.window(), window);
+        EXPECT_EQ (rig.presetPage(), page) << "hidden, not deleted";
+        EXPECT_EQ (rig.content()->title, "PRESET BANK");
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (page->list->selectedRow, selected);
+        EXPECT_EQ (page->list->firstVisibleRow, first);
+    }
+}
+
+TEST (LibraryWindow, TheSetCurrentDialogsOkMovesTheListOnceThePresetIsSelected)
+{
+    LibraryRig rig;
+    // The main component hears the GUI event words, as the editor's construction makes it.
+    rig.engine().takeGuiEvents();
+    rig.engine().addStateListener (rig.main.get());
+    rig.main->show_LIB_window();
+    auto& page = *rig.presetPage();
+    auto& dialog = *page.setCurrentDialog;
+    ASSERT_TRUE (dialog.isVisible()) << "the first opening opens it";
+    ASSERT_EQ (page.list->selectedRow, 0);
+
+    dialog.setTarget (77);
+    dialog.editor->setText ("Stored");
+    clickAt (*dialog.okButton, { 5.0f, 5.0f });
+    EXPECT_EQ (rig.processor->getCurrentProgram(), 77);
+    EXPECT_EQ (page.list->selectedRow, 0) << "the list follows the preset-selected word, not the dialog";
+    ASSERT_TRUE (pumpUntil ([&] { return page.list->selectedRow == 77; }));
+    EXPECT_EQ (page.list->selectedItem, 77);
+    EXPECT_EQ (page.list->firstVisibleRow, 77);
+    EXPECT_EQ (page.list->slotTexts (77, 1).front().name, "Stored");
+}
+
 TEST (LibraryWindow, DraggingByTheTitleBandOrTheCatcher)
 {
     struct Case { const char* name; bool onCatcher; float y; bool moves; };
