@@ -1,4 +1,5 @@
 #include "library/Lib_Manager_Comp.h"
+#include "library/HintLabel.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
@@ -35,12 +36,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (ProcessorAccess& p) : processor (p)
     keyCatcher->textColour = juce::Colour (catcherText);
     keyCatcher->setBounds (catcherBounds());
 
-    hintLabel = std::make_unique<juce::Label>();
-    hintLabel->setFont (SkinFonts::font ("Arial", 15.0f, juce::Font::plain));
-    hintLabel->setJustificationType (juce::Justification::centredLeft);
-    hintLabel->setEditable (false, false, false);
-    hintLabel->setColour (juce::Label::textColourId, juce::Colour (hintColour));
-    hintLabel->setSize (400, 24);
+    hintLabel = makeHintLabel (juce::Colour (hintColour));
     addAndMakeVisible (*hintLabel);
 }
 

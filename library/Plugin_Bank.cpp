@@ -1,4 +1,5 @@
 #include "library/Plugin_Bank.h"
+#include "library/HintLabel.h"
 #include "library/Plugin_File.h"
 #include "library/TextSetCurCont.h"
 
@@ -7,7 +8,6 @@
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
 #include "kit/LibBut.h"
-#include "kit/SkinFonts.h"
 #include "kit/TextInputCont.h"
 
 namespace
@@ -55,13 +55,7 @@ Plugin_Bank::Plugin_Bank (ProcessorAccess& p)
     buttons[applyIndex]->setVisible (false);
     Keep_Status();
 
-    hintLabel = std::make_unique<juce::Label>();
-    hintLabel->setVisible (true);
-    hintLabel->setFont (SkinFonts::font ("Arial", 15.0f, juce::Font::plain));
-    hintLabel->setJustificationType (juce::Justification::centredLeft);
-    hintLabel->setEditable (false, false, false);
-    hintLabel->setColour (juce::Label::textColourId, juce::Colour (hintColour));
-    hintLabel->setSize (400, 24);
+    hintLabel = makeHintLabel (juce::Colour (hintColour));
     addAndMakeVisible (*hintLabel);
 }
 

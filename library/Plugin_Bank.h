@@ -43,6 +43,7 @@ public:
     static constexpr int savePresetFile = 21, saveBankFile = 20;
     // The file kinds of the dialogs.
     static constexpr int presetOpenKind = 11, bankOpenKind = 10, presetSaveKind = 111, bankSaveKind = 110;
+    static constexpr int programBankOpenKind = 3;
     static constexpr int messageId = 1;   // a message shown with one OK button
 
     static constexpr juce::uint32 backgroundColour = 0xFF373535;

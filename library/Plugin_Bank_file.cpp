@@ -118,7 +118,7 @@ void Plugin_Bank::loadChunkFile (bool bank)
 
 void Plugin_Bank::loadProgramBank()
 {
-    files.ShowMeOpen (FileMan::dirOpen, 3, {}, [this] (const juce::File& file)
+    files.ShowMeOpen (FileMan::dirOpen, programBankOpenKind, {}, [this] (const juce::File& file)
     {
         if (file == juce::File())
             return;

@@ -7,6 +7,7 @@
 #include "engine/UiSeam.h"
 #include "kit/LibBut.h"
 #include "kit/SkinFonts.h"
+#include "kit/TextInputCont.h"
 
 TextSetCurCont::TextSetCurCont (ProcessorAccess& p) : processor (p)
 {
@@ -19,14 +20,7 @@ TextSetCurCont::TextSetCurCont (ProcessorAccess& p) : processor (p)
         button->setVisible (true);
     }
 
-    editor = std::make_unique<juce::TextEditor>();
-    editor->setMultiLine (false, false);
-    editor->setReturnKeyStartsNewLine (false);
-    editor->setReadOnly (false);
-    editor->setScrollbarsShown (true);
-    editor->setCaretVisible (true);
-    editor->setPopupMenuEnabled (true);
-    editor->setFont (juce::Font (16.0f));
+    editor = TextInputCont::makeNameEditor();
     addAndMakeVisible (*editor);
 
     setSize (600, 400);

@@ -25,14 +25,6 @@ namespace
 {
 using Data = juce::Array<juce::uint8>;
 
-Data concat (std::initializer_list<Data> parts)
-{
-    Data all;
-    for (const auto& p : parts)
-        all.addArray (p);
-    return all;
-}
-
 Data header (const juce::String& text)
 {
     juce::MemoryBlock block;
