@@ -128,12 +128,7 @@ HdsFile::FileRead HdsFile::stageBankFile (const juce::MemoryBlock& data)
     if (! reader.ReadProgramBank (juce::Array<juce::uint8> (static_cast<const juce::uint8*> (data.getData()), (int) data.getSize())))
         return FileRead::notLibrary;
 
-    // A bank of the file's own size, so that every program of it is read.
-    const int count = reader.program->dumpCount;
-    Bank_Program bank ({}, count);
-    bank.AddPBankPackedData (reader.program->programData);
-    const auto images = imagesOf (bank, count);
-    stageRecords (static_cast<const juce::uint8*> (images.getData()), count);
+    Stage_Program_Dumps (reader.program->programData);
     return FileRead::bankFile;
 }
 

@@ -4,6 +4,7 @@
 #include "kit/KeyPlayClass.h"
 #include "kit/LibBut.h"
 #include "kit/WinMovCan.h"
+#include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
@@ -19,26 +20,6 @@ using namespace vemora::test;
 namespace
 {
 constexpr unsigned char keyEscape = 27, keyF5 = 204;
-
-// A page in the LIBRARY page's place: the window's switching, closing and deleting rules do
-// not depend on what a page shows.
-struct SomePage : juce::Component
-{
-    explicit SomePage (bool* goneFlag = nullptr) : gone (goneFlag) {}
-    ~SomePage() override
-    {
-        if (gone != nullptr)
-            *gone = true;
-    }
-    bool* gone;
-};
-
-void putLibraryPage (Lib_Manager_Comp& content, bool* gone = nullptr)
-{
-    auto page = std::make_unique<SomePage> (gone);
-    content.addChildComponent (*page);
-    content.libraryPage = std::move (page);
-}
 
 struct LibraryRig : PluginRig
 {
@@ -105,13 +86,8 @@ TEST (LibraryWindow, OpeningTable)
     {
         SCOPED_TRACE (row.name);
         const int asksBefore = rig.setCurrentRequests();
-        if (rig.content() != nullptr)
-        {
-            if (rig.content()->libraryPage == nullptr)
-                putLibraryPage (*rig.content());
-            if (rig.presetPage()->isVisible())
-                rig.presetPage()->setBounds (1, 1, 1, 1);
-        }
+        if (rig.content() != nullptr && rig.presetPage()->isVisible())
+            rig.presetPage()->setBounds (1, 1, 1, 1);
 
         rig.engine().transferRunning = row.transfer;
         row.act (rig);
@@ -244,7 +220,6 @@ TEST (LibraryWindow, LayoutAtTwoSizes)
     PluginRig plugin;
     Lib_Manager_Comp content (*plugin.processor);
     EXPECT_EQ (content.getWidth(), 500) << "built narrow; the window gives the width";
-    putLibraryPage (content);
     content.Show_LIB();
     content.Show_FXB();
 
@@ -271,12 +246,10 @@ TEST (LibraryWindow, SwitchingPagesParksTheOtherAndKeepsIt)
     content.setSize (1000, 620);
     auto* presetPage = content.presetPage.get();
 
-    // Without a LIBRARY page nothing changes.
+    // The first LIBRARY press builds the page.
+    EXPECT_EQ (content.libraryPage, nullptr);
     content.LibBut_Clicked (content.pageButtons[1], Lib_Manager_Comp::idLibrary);
-    EXPECT_EQ (content.title, "PRESET BANK");
-    EXPECT_TRUE (presetPage->isVisible());
-
-    putLibraryPage (content);
+    ASSERT_NE (content.libraryPage, nullptr);
     auto* libraryPage = content.libraryPage.get();
     const juce::Rectangle<int> shown (0, 50, 1000, 528), parked (-1000, -1000, 20, 20);
 
@@ -347,10 +320,10 @@ TEST (LibraryWindow, ClosingHidesAndTheSamePageComesBack)
             auto* window = rig.window();
             auto* content = rig.content();
             auto* presetPage = rig.presetPage();
-            putLibraryPage (*content);
+            content->Show_LIB();
             auto* libraryPage = content->libraryPage.get();
-            if (libraryShown)
-                content->Show_LIB();
+            if (! libraryShown)
+                content->Show_FXB();
             const auto* title = libraryShown ? "LIBRARY" : "PRESET BANK";
 
             close (rig);
@@ -415,17 +388,17 @@ TEST (LibraryWindow, DeletingTheMainComponentWithTheWindowHiddenDeletesItsPages)
 {
     LibraryRig rig;
     rig.main->show_LIB_window();
-    bool libraryPageGone = false;
-    putLibraryPage (*rig.content(), &libraryPageGone);
     rig.content()->Show_LIB();
     rig.hide();
 
     juce::Component::SafePointer<juce::Component> window (rig.window()), content (rig.content()),
-        presetPage (rig.presetPage()), catcher (rig.content()->keyCatcher.get());
+        presetPage (rig.presetPage()), catcher (rig.content()->keyCatcher.get()),
+        libraryPage (rig.content()->libraryPage.get());
     ASSERT_FALSE (rig.visible());
+    ASSERT_NE (libraryPage, nullptr);
 
     rig.main.reset();
-    EXPECT_TRUE (libraryPageGone);
+    EXPECT_EQ (libraryPage, nullptr);
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ (content, nullptr);
     EXPECT_EQ (presetPage, nullptr);
