@@ -144,18 +144,18 @@ public:
     HdsResor skinImages;
     juce::Image background;
     juce::Array<juce::uint32> guiEventQueue;
-    double sampleRate = 44100.0;
+    std::atomic<double> sampleRate { 44100.0 };       // written by the audio thread, read by the editor and automation
     int blockSize = 0;
     bool editorBuilt = false;
-    int latencyMode = 0;
+    int latencyMode = 0;                               // with latencyValues, guarded by engineLock
     juce::Array<int> latencyValues;                    // the seven user latency values
-    int sampleRateClass = 0;
+    std::atomic<int> sampleRateClass { 0 };            // 0-5, from sampleRate
     bool aboutShown = false;
-    bool clockSwitch = false;
+    std::atomic<bool> clockSwitch { false };           // set by the MIDI setup, read by the clock generation
     std::atomic<int> midiChannel { 1 };                // 1-16; the MIDI input, audio and message threads use it
     bool selfResize = true;                            // false for hosts that resize the editor themselves
-    bool portToHostThru = false;
-    bool hostToPortThru = false;
+    std::atomic<bool> portToHostThru { false };
+    std::atomic<bool> hostToPortThru { false };
     // Bank transfers: the message thread starts and ends them, the MIDI input thread runs the
     // receive chain, so every field is atomic.
     std::atomic<bool> transferRunning { false };
@@ -245,6 +245,7 @@ private:
     void sendProgramDump (int bank, int program, const juce::uint8* image); // bank < 0: edit-buffer dump
     void dispatchSysex (const juce::uint8* data, int size);
     void decodeNrpn (int dataLsb);
+    void handleControlBuildInput (const juce::uint8* data, int size); // the control build's handler
     void addHostNote (const juce::MidiMessage& message);
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
