@@ -7,9 +7,11 @@
 #include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
+#include "library/LibraryFile.h"
 #include "library/Plugin_Bank.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/PluginRig.h"
+#include "tests/support/ProgramImages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XErrors.h"
 
@@ -39,6 +41,26 @@ struct LibraryRig : PluginRig
 
     std::unique_ptr<MainComp> main;
 };
+
+// A default library of n programs in the engine's settings folder, alternately of categories
+// 1 and 2; the seed tells libraries apart.
+void writeDefaultLibrary (MidiCntrState& engine, int n, std::uint32_t seed)
+{
+    juce::MemoryBlock records;
+    for (int i = 0; i < n; ++i)
+    {
+        auto image = randomImage (seed + (std::uint32_t) i);
+        const auto name = ("Lib " + juce::String (i)).paddedRight (' ', 20);
+        for (int c = 0; c < 20; ++c)
+            image.set (195 + c, (juce::uint8) name[c]);
+        image.set (215, (juce::uint8) (1 + i % 2));
+        records.append (image.getRawDataPointer(), (size_t) image.size());
+    }
+    const auto file = engine.getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
+    file.getParentDirectory().createDirectory();
+    const auto bytes = LibraryFile::bytesOf (records.getData(), records.getSize());
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+}
 
 bool sameCursor (juce::Component& c, juce::MouseCursor::StandardCursorType type)
 {
@@ -403,4 +425,120 @@ TEST (LibraryWindow, DeletingTheMainComponentWithTheWindowHiddenDeletesItsPages)
     EXPECT_EQ (content, nullptr);
     EXPECT_EQ (presetPage, nullptr);
     EXPECT_EQ (catcher, nullptr);
+}
+
+//==============================================================================
+TEST (LibraryWindow, TheFirstLibraryPressBuildsThePageAndReadsTheDefaultLibraryOnce)
+{
+    LibraryRig rig;
+    writeDefaultLibrary (rig.engine(), 40, 1000);
+    rig.main->show_LIB_window();
+    auto& content = *rig.content();
+    EXPECT_EQ (content.libraryPage, nullptr) << "the window opens on PRESET BANK";
+
+    clickAt (*content.pageButtons[1], { 10.0f, 10.0f });
+    ASSERT_NE (content.libraryPage, nullptr);
+    auto* page = content.libraryPage.get();
+    EXPECT_EQ (page->getParentComponent(), &content);
+    EXPECT_TRUE (page->isVisible());
+    EXPECT_EQ (page->getBounds(), Lib_Manager_Comp::pageBounds (1000, 620));
+    EXPECT_EQ (content.title, "LIBRARY");
+    EXPECT_FALSE (rig.presetPage()->isVisible());
+    ASSERT_EQ (page->list->numRecords(), 40);
+
+    // A view to keep: one category, scrolled, a row selected.
+    auto& list = *page->list;
+    page->Action_CatCon (2);
+    list.scrollTo (4);
+    clickAt (list, { 60.0f, 3 * 34.0f + 15.0f });
+    const auto view = [&list] { return std::vector<int> { list.filterMode, list.categoryFilter, list.visibleRowCount,
+                                                          list.selectedRow, list.selectedRecord, list.firstVisibleRow, list.scrollValue }; };
+    const std::vector<int> kept { 1, 2, 20, 7, 15, 4, 4 };
+    ASSERT_EQ (view(), kept);
+
+    // Another default library on disk now: the page has read its own, once.
+    writeDefaultLibrary (rig.engine(), 5, 2000);
+    using Act = void (*) (LibraryRig&);
+    const std::pair<const char*, Act> acts[] = {
+        { "PRESET BANK, then LIBRARY", [] (LibraryRig& r)
+          {
+              clickAt (*r.content()->pageButtons[0], { 10.0f, 10.0f });
+              clickAt (*r.content()->pageButtons[1], { 10.0f, 10.0f });
+          } },
+        { "LIBRARY again", [] (LibraryRig& r) { clickAt (*r.content()->pageButtons[1], { 10.0f, 10.0f }); } },
+        { "closed and opened again", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); } },
+    };
+    for (const auto& [name, act] : acts)
+    {
+        SCOPED_TRACE (name);
+        act (rig);
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (content.libraryPage.get(), page);
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (content.title, "LIBRARY");
+        EXPECT_EQ (list.numRecords(), 40);
+        EXPECT_EQ (view(), kept);
+    }
+}
+
+TEST (LibraryWindow, DoneAndADoubleClickOnTheLibraryPageHideTheWindow)
+{
+    for (bool doubleClick : { false, true })
+    {
+        SCOPED_TRACE (doubleClick ? "a double click in the list" : "DONE");
+        LibraryRig rig;
+        writeDefaultLibrary (rig.engine(), 5, 3000);
+        rig.main->show_LIB_window();
+        auto& content = *rig.content();
+        content.Show_LIB();
+        auto* page = content.libraryPage.get();
+        auto& list = *page->list;
+        auto* window = rig.window();
+
+        if (doubleClick)
+        {
+            const juce::Point<float> at (60.0f, 2 * 34.0f + 15.0f);
+            list.mouseDown (mouseEvent (list, at));
+            list.mouseUp (mouseEvent (list, at));
+            list.mouseDoubleClick (mouseEvent (list, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), at, 2));
+            EXPECT_EQ (list.selectedRow, 2) << "the press before it selected the row";
+        }
+        else
+        {
+            clickAt (*page->buttons[LibClass::done], { 10.0f, 10.0f });
+        }
+
+        EXPECT_FALSE (rig.visible());
+        EXPECT_EQ (rig.window(), window) << "hidden, not deleted";
+        EXPECT_EQ (content.libraryPage.get(), page);
+
+        rig.main->show_LIB_window();
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (content.title, "LIBRARY");
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (list.selectedRow, doubleClick ? 2 : -1);
+        EXPECT_EQ (rig.setCurrentRequests(), 1) << "only the first opening, on PRESET BANK, asked";
+    }
+}
+
+TEST (LibraryWindow, DeletingTheMainComponentWritesTheDefaultLibraryOnlyOnceTheLibraryPageWasShown)
+{
+    for (bool libraryShown : { false, true })
+    {
+        SCOPED_TRACE (libraryShown ? "LIBRARY shown" : "LIBRARY never shown");
+        LibraryRig rig;
+        writeDefaultLibrary (rig.engine(), 3, 5000);
+        const auto file = rig.engine().getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
+
+        rig.main->show_LIB_window();
+        if (libraryShown)
+            rig.content()->Show_LIB();
+        rig.hide();
+
+        ASSERT_TRUE (file.deleteFile());
+        rig.main.reset();
+        EXPECT_EQ (file.existsAsFile(), libraryShown);
+        if (libraryShown)
+            EXPECT_EQ (file.getSize(), (juce::int64) (2 * LibraryFile::markerSize + 3 * Lib_Prog_Obj::recordSize));
+    }
 }
