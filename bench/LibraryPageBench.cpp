@@ -5,21 +5,15 @@
 //   x_display:        a row click on the page beside a whole main window, until the window has
 //                     shown the program, against the window's Display_Program alone; below 1.5.
 
-#include "engine/MidiCntrState.h"
+#include "bench/support/LibraryRecords.h"
+#include "bench/support/MainWindowRig.h"
 #include "library/LibClass.h"
 #include "library/LibraryFile.h"
-#include "main/MainComp.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
 #include "tests/support/GuiRig.h"
-#include "tests/support/KitRig.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/VirtualMidiBackend.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
 namespace
 {
@@ -34,19 +28,8 @@ double secondsSince (Clock::time_point start)
 // A library file of distinct records with readable names and categories 0-25.
 juce::MemoryBlock libraryFile (int count)
 {
-    std::mt19937 random (42);
-    std::vector<juce::uint8> all ((size_t) count * Lib_Prog_Obj::recordSize);
-    for (auto& b : all)
-        b = (juce::uint8) random();
-    for (int i = 0; i < count; ++i)
-    {
-        auto* r = all.data() + (size_t) i * Lib_Prog_Obj::recordSize;
-        const auto name = juce::String ("Program ") + juce::String (i);
-        for (int c = 0; c < 20; ++c)
-            r[Lib_Prog_Obj::nameOffset + c] = (juce::uint8) (c < name.length() ? name[c] : ' ');
-        r[Lib_Prog_Obj::categoryOffset] = (juce::uint8) (i % 26);
-    }
-    return LibraryFile::bytesOf (all.data(), all.size());
+    const auto records = vemora::bench::makeRecords (count, 42);
+    return LibraryFile::bytesOf (records.data(), records.sizeInBytes());
 }
 
 // Builds the page and paints it once; the library is emptied before the page goes, so that
@@ -103,29 +86,18 @@ void BM_BuildPageWithLargeDefaultLibrary (benchmark::State& state)
     state.counters["x_empty_and_read"] = largeSeconds / juce::jmax (1e-12, referenceSeconds);
 }
 
-bool queueEmpty (MidiCntrState& engine)
-{
-    const juce::ScopedLock sl (engine.engineLock);
-    return engine.guiEventQueue.isEmpty();
-}
-
 void BM_RowClickUntilShown (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
     vemora::test::ScopedTempHome home;
-    VirtualMidiBackend backend;
-    auto processor = vemora::test::makeRealProcessor (backend);
-    auto& engine = processor->getEngine();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    auto* main = dynamic_cast<VemoraAudioProcessorEditor&> (*editor).getMainComp();
-    main->hide_About();
+    vemora::bench::MainWindowRig rig;
+    auto* main = rig.main;
 
-    auto page = std::make_unique<LibClass> (*processor);
+    auto page = std::make_unique<LibClass> (*rig.processor);
     page->setSize (1000, 528);
-    page->list->libraryRecords.clear();
-    page->list->libraryRecords.append (libraryFile (16).begin() + LibraryFile::markerSize, (size_t) 16 * Lib_Prog_Obj::recordSize);
+    page->list->libraryRecords = vemora::bench::makeRecords (16, 42);
     page->list->Populate_Lib (0);
-    vemora::test::pumpUntil ([&] { return queueEmpty (engine); }, 10000);
+    rig.drain();
 
     double clickSeconds = 0.0, displaySeconds = 0.0;
     int row = 0;
@@ -138,7 +110,7 @@ void BM_RowClickUntilShown (benchmark::State& state)
         row = (row + 1) % 15; // the rows in view
         start = Clock::now();
         vemora::test::clickAt (*page->list, { 60.0f, (float) row * 34.0f + 15.0f });
-        vemora::test::pumpUntil ([&] { return queueEmpty (engine); }, 10000);
+        rig.drain();
         const double seconds = secondsSince (start);
         clickSeconds += seconds;
         state.SetIterationTime (seconds);
@@ -148,7 +120,6 @@ void BM_RowClickUntilShown (benchmark::State& state)
     page->list->libraryRecords.clear();
     page->list->modified = false;
     page.reset();
-    editor.reset();
 }
 } // namespace
 
