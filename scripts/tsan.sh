@@ -21,4 +21,4 @@ if [ $# -gt 0 ]; then args+=(-R "$1"); fi
 
 # Some tests open windows; give them a virtual display. setarch -R: ThreadSanitizer needs the
 # address layout without the randomisation newer kernels use.
-xvfb-run -a -s "-screen 0 1920x1200x24" setarch "$(uname -m)" -R ctest "${args[@]}"
+xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" setarch "$(uname -m)" -R ctest "${args[@]}"
