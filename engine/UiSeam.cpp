@@ -51,6 +51,7 @@ struct Pending
 
 using PendingMenu = Pending<int>;
 using PendingFile = Pending<juce::File>;
+using PendingQuestion = Pending<bool>;
 
 void describeInto (const juce::PopupMenu& menu, int depth, std::vector<UiSeam::MenuEntry>& out)
 {
@@ -169,5 +170,33 @@ void UiSeam::showFileDialog (const FileRequest& request, FileCallback onChosen)
         juce::MessageManager::callAsync ([chooser] {});
         pending->answered = true;
         PendingFile::deliver (pending, chosen);
+    });
+}
+
+void UiSeam::askQuestion (const QuestionRequest& request, QuestionCallback onAnswered)
+{
+    JUCE_ASSERT_MESSAGE_THREAD
+
+    auto pending = std::make_shared<PendingQuestion>();
+    pending->onChosen = std::move (onAnswered);
+
+    if (currentResponder != nullptr)
+    {
+        currentResponder->questionShown (request, PendingQuestion::answerOnce (pending));
+        pending->showing = false;
+        return;
+    }
+
+    // The first button answers 1, the second and the escape key 0.
+    const auto options = juce::MessageBoxOptions()
+                             .withIconType (juce::MessageBoxIconType::QuestionIcon)
+                             .withTitle (request.title)
+                             .withMessage (request.message)
+                             .withButton (request.yesText)
+                             .withButton (request.noText);
+    juce::AlertWindow::showAsync (options, [pending] (int result)
+    {
+        pending->answered = true;
+        PendingQuestion::deliver (pending, result == 1);
     });
 }

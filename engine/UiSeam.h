@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-// The one road by which popup menus and file dialogs reach the screen. JUCE is built
+// The one road by which popup menus, file dialogs and yes-or-no questions reach the screen. JUCE is built
 // without modal loops, so every menu and dialog is shown asynchronously and the code that
 // follows the choice runs in the callback. Tests install a Responder that records what was
 // shown and answers with a scripted choice; without one the real menu or dialog appears.
@@ -48,8 +48,17 @@ public:
         bool isSave() const { return (flags & juce::FileBrowserComponent::saveMode) != 0; }
     };
 
+    struct QuestionRequest
+    {
+        juce::String title;
+        juce::String message;
+        juce::String yesText = "Yes";
+        juce::String noText = "No";
+    };
+
     using MenuCallback = std::function<void (int chosenId)>;              // 0: dismissed
     using FileCallback = std::function<void (const juce::File& chosen)>;   // juce::File(): cancelled
+    using QuestionCallback = std::function<void (bool yes)>;               // false: no, or closed
 
     // Stands in for the user. An answer may be given at any time, once (later calls are
     // ignored); one given while the menu is still being shown is passed on through the
@@ -60,6 +69,7 @@ public:
         virtual ~Responder() = default;
         virtual void menuShown (const MenuRequest&, MenuCallback answer) = 0;
         virtual void fileDialogShown (const FileRequest&, FileCallback answer) = 0;
+        virtual void questionShown (const QuestionRequest&, QuestionCallback answer) = 0;
     };
 
     // Shows the menu and calls onChosen with the chosen id later, never from inside this call.
@@ -74,6 +84,10 @@ public:
     // Shows an open or save dialog and calls onChosen later with the file, or juce::File()
     // when cancelled; never from inside this call.
     static void showFileDialog (const FileRequest& request, FileCallback onChosen);
+
+    // Asks a question with a yes and a no button and calls onAnswered later with true for yes;
+    // never from inside this call.
+    static void askQuestion (const QuestionRequest& request, QuestionCallback onAnswered);
 
     // nullptr brings back the real menus and dialogs. The responder is not owned.
     static void setResponder (Responder* responder) noexcept;

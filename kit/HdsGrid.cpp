@@ -93,6 +93,20 @@ void HdsGrid::Value_Changed (int row, bool)
     repaint();
 }
 
+void HdsGrid::revealRow (int row)
+{
+    if (row < 0)
+        return;
+
+    selectRow (row);
+    const int visible = rowsThatFit (getHeight(), rowHeight);
+    const int first = juce::jmax (0, juce::jmin (row, juce::jmin (rowCount - 1, rowCount - visible)));
+    firstRow = first;
+    scrollValue = first;
+    lastRequestedScroll = first;
+    repaint();
+}
+
 int HdsGrid::programOfRow (int row) const noexcept
 {
     return juce::isPositiveAndBelow (row, rowPrograms.size()) ? rowPrograms.getUnchecked (row) : 0;

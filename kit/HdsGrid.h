@@ -30,6 +30,11 @@ public:
     void Populate (int mode, int argument);   // 0 a bank's programs, 1 a category in the user banks
     void Value_Changed (int row, bool unused = false);
 
+    // Selects a row without telling the listeners and scrolls it as near the top as the rows
+    // allow: the first visible row becomes min(row, rows - 1, rows - visible rows). A negative
+    // row leaves the selection and the scroll as they are.
+    void revealRow (int row);
+
     void addListener (GridListener* listener) { listeners.add (listener); }
     void removeListener (GridListener* listener) { listeners.remove (listener); }
 

@@ -10,8 +10,21 @@ class DUV_Program;
 // The file utility: the open and save dialogs of the system's file kinds, whole-file reads,
 // the single-program and program-bank readers and writers, and the files of the settings
 // folder ("VemoraSettings" beside the user's application-data folder, or the folder it was
-// given). Never shown. Dialogs answer later, through a callback that is dropped when this
-// object is gone by then.
+// given). Never shown.
+//
+// File dialogs. A window keeps a FileMan as a member and asks for a file with ShowMeOpen:
+//
+//     files.ShowMeOpen (FileMan::dirSave, 110, "Untitled.fxb", [this] (const juce::File& file)
+//     {
+//         if (file != juce::File())
+//             save (file); // the window's own writer
+//     });
+//
+// The callback runs later, once, on the message thread, with the confirmed file, or with
+// juce::File() when the user cancelled or would not replace a file. It is dropped when the
+// FileMan is gone by then, so it may use the window that owns the FileMan. Every call is a
+// request of its own: its kind, patterns and answer stay its own while other dialogs are
+// opened and answered, in any order.
 class FileMan : public juce::Component
 {
 public:
@@ -38,10 +51,22 @@ public:
     // first pattern's extension appended: "Mine" and "Mine.b" do, "Song.ab" is kept.
     static juce::File WithKindExtension (const juce::File& chosen, const juce::StringArray& patterns);
 
-    // dir 98 open, 99 save (starting at name in the settings folder, warning before it
-    // overwrites); anything else answers false at once. onResult (true) means a file was
-    // confirmed and is now chosenFile.
-    void ShowMeOpen (int dir, int kind, const juce::String& name, std::function<void (bool)> onResult);
+    // A confirmed file, or juce::File() for a cancelled or refused dialog.
+    using DialogCallback = std::function<void (const juce::File& chosen)>;
+
+    // Shows the dialog of a file kind (see KindInfo) and answers through onChosen.
+    // dir 98: an open dialog; the platform chooses the folder. The file is answered as picked.
+    // dir 99: a save dialog starting at name in the settings folder, which warns before the
+    //   picked file is replaced. The kind's extension is then added (WithKindExtension); when
+    //   that names another file that exists, the user is asked whether to replace it, and No
+    //   answers juce::File(). The answered file is the one to write, as it is.
+    // Any other dir shows nothing and answers juce::File() at once, inside this call.
+    // title and filePatterns take the kind's at the call (an unknown kind keeps the title and
+    // has no patterns, so the dialog lists every file); chosenFile takes each confirmed file.
+    void ShowMeOpen (int dir, int kind, const juce::String& name, DialogCallback onChosen);
+
+    // The question asked before an existing file is replaced under the added extension.
+    static juce::String ReplaceQuestion (const juce::File& file);
 
     // The whole file; empty for an empty path, a missing file, a folder or an empty file.
     // Also empties fileBytes.
@@ -65,9 +90,9 @@ public:
 
     juce::Array<juce::uint8> messageBytes;   // the first message of the last single-program read
     juce::Array<juce::uint8> fileBytes;      // the last file read; the kept frames after a bank read
-    juce::File chosenFile;                   // confirmed in the last dialog
-    juce::String title;
-    juce::StringArray filePatterns;
+    juce::File chosenFile;                   // confirmed in the last dialog answered
+    juce::String title;                      // of the last dialog shown
+    juce::StringArray filePatterns;          // of the last dialog shown
     std::unique_ptr<DUV_Program> program;    // made by the last read
 
 private:

@@ -54,7 +54,37 @@ juce::File FileMan::WithKindExtension (const juce::File& chosen, const juce::Str
     return juce::File (chosen.getFullPathName() + extension);
 }
 
-void FileMan::ShowMeOpen (int dir, int kind, const juce::String& name, std::function<void (bool)> onResult)
+juce::String FileMan::ReplaceQuestion (const juce::File& file)
+{
+    return "\"" + file.getFileName() + "\" already exists in \"" + file.getParentDirectory().getFullPathName()
+           + "\". Do you want to replace it?";
+}
+
+namespace
+{
+// One dialog, from its showing to its answer: another dialog shown meanwhile never changes it.
+struct DialogRequest
+{
+    bool save = false;
+    juce::String title;
+    juce::StringArray patterns;
+    juce::File chosen;      // the file to be answered, once the user has settled it
+    FileMan::DialogCallback onChosen;
+};
+
+void answer (juce::Component::SafePointer<FileMan> files, DialogRequest& request, const juce::File& file)
+{
+    if (files == nullptr)
+        return;
+    request.chosen = file;
+    if (file != juce::File())
+        files->chosenFile = file;
+    if (request.onChosen)
+        request.onChosen (file);
+}
+} // namespace
+
+void FileMan::ShowMeOpen (int dir, int kind, const juce::String& name, DialogCallback onChosen)
 {
     filePatterns.clear();
     juce::String kindTitle;
@@ -65,42 +95,58 @@ void FileMan::ShowMeOpen (int dir, int kind, const juce::String& name, std::func
         filePatterns = kindPatterns;
     }
 
-    UiSeam::FileRequest request;
-    request.title = title;
-    request.patterns = filePatterns.joinIntoString (";");
-
-    if (dir == dirSave)
+    if (dir != dirSave && dir != dirOpen)
     {
-        request.initialFile = settingsFolder.getChildFile (name);
-        request.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
-                        | juce::FileBrowserComponent::warnAboutOverwriting;
-    }
-    else if (dir == dirOpen)
-    {
-        request.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
-    }
-    else
-    {
-        if (onResult)
-            onResult (false);
+        if (onChosen)
+            onChosen (juce::File());
         return;
     }
 
-    const bool isSave = dir == dirSave;
+    auto request = std::make_shared<DialogRequest>();
+    request->save = dir == dirSave;
+    request->title = title;
+    request->patterns = filePatterns;
+    request->onChosen = std::move (onChosen);
+
+    UiSeam::FileRequest shown;
+    shown.title = title;
+    shown.patterns = filePatterns.joinIntoString (";");
+    if (request->save)
+    {
+        shown.initialFile = settingsFolder.getChildFile (name);
+        shown.flags = juce::FileBrowserComponent::saveMode | juce::FileBrowserComponent::canSelectFiles
+                      | juce::FileBrowserComponent::warnAboutOverwriting;
+    }
+    else
+    {
+        shown.flags = juce::FileBrowserComponent::openMode | juce::FileBrowserComponent::canSelectFiles;
+    }
+
     juce::Component::SafePointer<FileMan> self (this);
-    UiSeam::showFileDialog (request, [self, isSave, onResult = std::move (onResult)] (const juce::File& chosen)
+    UiSeam::showFileDialog (shown, [self, request] (const juce::File& picked)
     {
         if (self == nullptr)
             return;
-        if (chosen == juce::File())
+        if (picked == juce::File() || ! request->save)
         {
-            if (onResult)
-                onResult (false);
+            answer (self, *request, picked);
             return;
         }
-        self->chosenFile = isSave ? WithKindExtension (chosen, self->filePatterns) : chosen;
-        if (onResult)
-            onResult (true);
+
+        // The dialog's own warning was about the name as typed; the added extension names
+        // another file, which is not replaced without asking.
+        const auto file = WithKindExtension (picked, request->patterns);
+        if (file == picked || ! file.existsAsFile())
+        {
+            answer (self, *request, file);
+            return;
+        }
+
+        request->chosen = file;
+        UiSeam::askQuestion ({ request->title, ReplaceQuestion (file) }, [self, request] (bool replace)
+        {
+            answer (self, *request, replace ? request->chosen : juce::File());
+        });
     });
 }
 

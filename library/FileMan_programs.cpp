@@ -6,11 +6,11 @@ void FileMan::Load_Program_Single (std::function<void (bool)> onResult)
 {
     messageBytes.clear();
     juce::Component::SafePointer<FileMan> self (this);
-    ShowMeOpen (dirOpen, 1, {}, [self, onResult = std::move (onResult)] (bool confirmed)
+    ShowMeOpen (dirOpen, 1, {}, [self, onResult = std::move (onResult)] (const juce::File& file)
     {
         if (self == nullptr)
             return;
-        const bool loaded = confirmed && self->ReadProgramSingle (self->OpenFileI (self->chosenFile));
+        const bool loaded = file != juce::File() && self->ReadProgramSingle (self->OpenFileI (file));
         if (onResult)
             onResult (loaded);
     });
@@ -19,11 +19,11 @@ void FileMan::Load_Program_Single (std::function<void (bool)> onResult)
 void FileMan::Load_Program_Bank (std::function<void (bool)> onResult)
 {
     juce::Component::SafePointer<FileMan> self (this);
-    ShowMeOpen (dirOpen, 3, {}, [self, onResult = std::move (onResult)] (bool confirmed)
+    ShowMeOpen (dirOpen, 3, {}, [self, onResult = std::move (onResult)] (const juce::File& file)
     {
         if (self == nullptr)
             return;
-        const bool loaded = confirmed && self->ReadProgramBank (self->OpenFileI (self->chosenFile));
+        const bool loaded = file != juce::File() && self->ReadProgramBank (self->OpenFileI (file));
         if (onResult)
             onResult (loaded);
     });

@@ -30,12 +30,7 @@ BankComp::BankComp (ProcessorAccess& p)
 {
     setBufferedToImage (true);
 
-    for (int b = 0; b < numBanks; ++b)
-    {
-        auto button = makeButton (MidiCntrState::BankName (b, true, true), 0, bankButtonWidth, this);
-        addAndMakeVisible (*button);
-        bankButtons.add (button.release());
-    }
+    addBankButtons (*this, bankButtons, this);
 
     fileButton = makeButton ("FILE", commandButtonId, otherButtonWidth, this);
     midiButton = makeButton ("MIDI", commandButtonId, otherButtonWidth, this);
@@ -51,17 +46,7 @@ BankComp::BankComp (ProcessorAccess& p)
     addChildComponent (*useLoadedDataSwitch);
 
     grid = std::make_unique<HdsGrid> (&processor);
-    grid->Initialize ({ 50, 140, 100, 0 });
-    grid->rowCount = 16;
-    grid->columnCount = 2;
-    grid->rowHeight = 46;
-    grid->fontSize = 14;
-    grid->stripWidth = 32;
-    grid->rowFill = 0x00000000u;
-    grid->selectedRowFill = 0x22038FBEu;
-    grid->labelColour = grid->nameColour = 0xFFD6D6D6u;
-    grid->selectedLabelColour = grid->selectedNameColour = 0xFFFFFFFFu;
-    grid->selectedCategoryColour = 0xFF76D8F8u;
+    applyGridSettings (*grid);
     grid->Populate (0, 0);
     addAndMakeVisible (*grid);
 
@@ -71,6 +56,36 @@ BankComp::BankComp (ProcessorAccess& p)
         addAndMakeVisible (*button);
         categoryButtons.add (button.release());
     }
+}
+
+void BankComp::addBankButtons (juce::Component& parent, juce::OwnedArray<HdsBut>& buttons, hdsbutListener* listener)
+{
+    for (int b = 0; b < numBanks; ++b)
+    {
+        auto button = makeButton (MidiCntrState::BankName (b, true, true), 0, bankButtonWidth, listener);
+        parent.addAndMakeVisible (*button);
+        buttons.add (button.release());
+    }
+}
+
+juce::Point<int> BankComp::bankButtonPosition (int bank, int top) noexcept
+{
+    return { bank < 16 ? 12 : 102, top + 28 * (bank % 16) };
+}
+
+void BankComp::applyGridSettings (HdsGrid& g)
+{
+    g.Initialize ({ 50, 140, 100, 0 });
+    g.rowCount = 16;
+    g.columnCount = 2; // context clicks tell the first two columns from the category
+    g.rowHeight = 46;
+    g.fontSize = 14;
+    g.stripWidth = 32;
+    g.rowFill = 0x00000000u;
+    g.selectedRowFill = 0x22038FBEu;
+    g.labelColour = g.nameColour = 0xFFD6D6D6u;
+    g.selectedLabelColour = g.selectedNameColour = 0xFFFFFFFFu;
+    g.selectedCategoryColour = 0xFF76D8F8u;
 }
 
 BankComp::~BankComp()

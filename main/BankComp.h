@@ -27,6 +27,14 @@ public:
     explicit BankComp (ProcessorAccess& processor);
     ~BankComp() override;
 
+    // The 32 bank buttons, captioned with the short bank names, reporting to the listener; the
+    // write window has the same column pair.
+    static void addBankButtons (juce::Component& parent, juce::OwnedArray<HdsBut>& buttons, hdsbutListener* listener);
+    // Bank b's button: two columns of 16, 28 pixels apart, the first at the given top.
+    static juce::Point<int> bankButtonPosition (int bank, int top) noexcept;
+    // Column widths, row look and colours of the program grid, which the write window shares.
+    static void applyGridSettings (HdsGrid& grid);
+
     void Action_HdsButton (HdsBut* button, int id) override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
     void paint (juce::Graphics& g) override;

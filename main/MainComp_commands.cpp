@@ -319,8 +319,10 @@ void MainComp::show_Write()
         sendChangeMessage();
     }
 
-    // Placed now; the panel layout places it again at every later size.
+    // Placed now; the panel layout places it again at every later size. The grid's height
+    // decides its first visible row.
     writeWindow->SetPosition (getWidth(), getHeight() - 44);
+    writeWindow->showSlot (bank, program);
     ResizePanels();
 }
 
@@ -339,6 +341,9 @@ void MainComp::hide_Write()
         retire (std::move (writeWindow)); // WRITE and CANCEL are still inside their click
     }
 
+    // The panel's redraw also gives the window back the height of the panel and the keyboard,
+    // so the remembered height has nothing left to restore.
+    savedHeight = 0;
     CornerActH (322, frontPanel != nullptr ? frontPanel->getBottom() : getHeight());
 }
 
@@ -500,9 +505,16 @@ bool MainComp::overlayCommand (int context, int code)
             return true;
         case keyUp:
         case keyDown:
-            if (context == contextBanks && bankBrowser != nullptr && bankBrowser->grid != nullptr)
-                bankBrowser->grid->Value_Changed (bankBrowser->grid->selectedRow + (code == keyUp ? -1 : 1));
+        {
+            HdsGrid* grid = nullptr;
+            if (context == contextBanks && bankBrowser != nullptr)
+                grid = bankBrowser->grid.get();
+            else if (context == contextWrite && writeWindow != nullptr)
+                grid = writeWindow->slotGrid.get();
+            if (grid != nullptr)
+                grid->Value_Changed (grid->selectedRow + (code == keyUp ? -1 : 1));
             return true;
+        }
         case keyLeft:
         case keyRight:
             return true;

@@ -159,12 +159,12 @@ juce::String MainComp::programFileName (const juce::String& programName)
 
 void MainComp::saveThroughDialog (int kind, const juce::String& defaultName, juce::MemoryBlock bytes)
 {
-    fileObject.ShowMeOpen (FileMan::dirSave, kind, defaultName, [this, data = std::move (bytes)] (bool confirmed) mutable
+    // The file object belongs to this window, so its answer never outlives it.
+    fileObject.ShowMeOpen (FileMan::dirSave, kind, defaultName, [this, data = std::move (bytes)] (const juce::File& file) mutable
     {
-        if (! confirmed)
+        if (file == juce::File())
             return;
 
-        const auto file = fileObject.chosenFile;
         auto& eng = engine();
         if (eng.SaveFiles (data, file))
             return;

@@ -102,7 +102,7 @@ void MainComp::layOutBankBrowser()
     auto& b = *bankBrowser;
 
     for (int i = 0; i < b.bankButtons.size(); ++i)
-        b.bankButtons.getUnchecked (i)->setTopLeftPosition (i < 16 ? 12 : 102, 50 + 28 * (i % 16));
+        b.bankButtons.getUnchecked (i)->setTopLeftPosition (BankComp::bankButtonPosition (i, 50));
 
     b.fileButton->setTopLeftPosition (202, 20);
     b.midiButton->setTopLeftPosition (280, 20);

@@ -120,17 +120,8 @@ void MainComp::show_Banks()
     b.useLoadedDataSwitch->repaint();
 
     layOutBankBrowser(); // the grid's height decides its first visible row
-    auto& grid = *b.grid;
-    grid.Populate (0, bank);
-    if (program >= 0)
-    {
-        grid.selectedRow = program;
-        const int visible = grid.rowHeight > 0 ? grid.getHeight() / grid.rowHeight : 0;
-        const int first = juce::jmax (0, juce::jmin (program, juce::jmin (grid.rowCount - 1, grid.rowCount - visible)));
-        grid.firstRow = first;
-        grid.scrollValue = first;
-        grid.lastRequestedScroll = first;
-    }
+    b.grid->Populate (0, bank);
+    b.grid->revealRow (program);
 
     b.setVisible (true);
     setKeyContext (keyContextBanks);

@@ -1,8 +1,10 @@
 #include "main/WriteSnd.h"
+#include "main/BankComp.h"
 
 #include "engine/DUV_Program.h"
 #include "engine/ProcessorAccess.h"
 #include "kit/HdsBut.h"
+#include "kit/HdsGrid.h"
 #include "kit/LCD_Comp.h"
 #include "kit/RenameCnt.h"
 
@@ -11,12 +13,20 @@ namespace
 constexpr int buttonWidth = 70, buttonHeight = 18;
 constexpr int topMargin = 10;
 constexpr int displayX = 582;
+constexpr int gridX = 202, gridWidth = 350;
 constexpr int rowHeight = 46;
 constexpr int renameHeight = 50, renameFieldHeight = 24, renameButtonWidth = 50;
 } // namespace
 
 WriteSnd::WriteSnd (ProcessorAccess& p) : processor (p)
 {
+    BankComp::addBankButtons (*this, bankButtons, this);
+
+    slotGrid = std::make_unique<HdsGrid> (&processor);
+    BankComp::applyGridSettings (*slotGrid);
+    slotGrid->addListener (this);
+    addAndMakeVisible (*slotGrid);
+
     writeButton = std::make_unique<HdsBut> ("WRITE", buttonId);
     cancelButton = std::make_unique<HdsBut> ("CANCEL", buttonId);
     for (auto* button : { writeButton.get(), cancelButton.get() })
@@ -47,8 +57,14 @@ void WriteSnd::SetPosition (int width, int height)
 {
     setBounds (0, 24, width, height);
 
+    for (int b = 0; b < bankButtons.size(); ++b)
+        bankButtons.getUnchecked (b)->setTopLeftPosition (BankComp::bankButtonPosition (b, topMargin + 10));
+
     const int top = topMargin + 4;
     const int gridHeight = rowHeight * ((height + 10 - 30) / rowHeight);
+
+    slotGrid->setBounds (gridX, top, gridWidth, gridHeight);
+    slotGrid->setVisible (true);
 
     display->scale = 1.0f;
     display->setBounds (displayX, top, LCD_Comp::displayWidth, LCD_Comp::displayHeight);
@@ -56,6 +72,20 @@ void WriteSnd::SetPosition (int width, int height)
 
     cancelButton->InitializeMe (displayX, top + gridHeight - 44, buttonWidth, buttonHeight);
     writeButton->InitializeMe (displayX, top + gridHeight - 16, buttonWidth, buttonHeight);
+}
+
+void WriteSnd::showSlot (int bank, int program)
+{
+    slotGrid->Populate (0, bank);
+    slotGrid->revealRow (program);
+}
+
+void WriteSnd::Action_Grid (HdsGrid* grid)
+{
+    if (grid != slotGrid.get() || display == nullptr)
+        return;
+
+    display->Set_Num (grid->selectedBank, grid->selectedProgram);
 }
 
 void WriteSnd::ChangeName (const juce::String& newName)
@@ -96,7 +126,17 @@ void WriteSnd::ChangeName (const juce::String& newName)
 
 void WriteSnd::Action_HdsButton (HdsBut* button, int)
 {
-    if (! nameEditorOpen || button == nullptr)
+    if (button == nullptr)
+        return;
+
+    // The grid only: WRITE still goes where the display says.
+    if (const int b = bankButtons.indexOf (button); b >= 0)
+    {
+        slotGrid->Populate (0, b);
+        return;
+    }
+
+    if (! nameEditorOpen)
         return;
 
     if (button == renameCancel)

@@ -8,6 +8,7 @@
 #include "engine/Cable_Listener.h"
 #include "engine/PARV_TYPE.h"
 #include "engine/ProcessorAccess.h"
+#include "engine/StateChunk.h"
 #include "plugin/Qv_MidiClock.h"
 #include "sequencer/SeqPolyChange_Listener.h"
 
@@ -31,7 +32,7 @@ public:
     static constexpr int numHostParameters = 1120;
     static constexpr int numDescriptorHostIndexes = hostFirstController; // host indexes 0-861 name descriptors
     static constexpr int numControllerValues = 5000;
-    static constexpr int numPrograms = 128;
+    static constexpr int numPrograms = StateChunk::numPrograms;
     static constexpr int lastSequencerDescriptor = 952;    // descriptors 0-952 are program bytes
     static constexpr juce::uint16 noHostIndex = 0xFFFF;    // parameterToHost of a descriptor the host never sees
     static constexpr int gestureTimeoutMs = 200;
@@ -104,7 +105,7 @@ public:
     // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
     void HOST_PARAMETER_CHANGE (int parIndex, int value);
 
-    // State chunks: a header text, then program images; also the preset files.
+    // State chunks (engine/StateChunk): a header text, then program images; also the preset files.
     static juce::String Header_Patch();
     static juce::String Header_Bank();
     static void addHeader (const juce::String& text, juce::MemoryBlock& block);

@@ -2,6 +2,7 @@
 
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
+#include "engine/StateChunk.h"
 
 #include <cstring>
 
@@ -22,46 +23,20 @@ void appendBlock (juce::MemoryBlock& dest, const juce::MemoryBlock& block)
 {
     dest.append (block.getData(), block.getSize());
 }
-
-// True when the block begins with exactly the characters of the header.
-bool hasHeader (const void* data, int sizeInBytes, const juce::String& header)
-{
-    const int length = header.length();
-
-    if (data == nullptr || sizeInBytes < length)
-        return false;
-
-    const auto* bytes = static_cast<const juce::uint8*> (data);
-    for (int i = 0; i < length; ++i)
-        if (bytes[i] != (juce::uint8) header[i])
-            return false;
-
-    return true;
-}
 } // namespace
 
-juce::String VemoraAudioProcessor::Header_Patch()
-{
-    return juce::String ("vazoVemoraSettings") + "Version100";
-}
+juce::String VemoraAudioProcessor::Header_Patch() { return StateChunk::Header_Patch(); }
 
-juce::String VemoraAudioProcessor::Header_Bank()
-{
-    return juce::String ("vazoVemoraBank") + "Version100";
-}
+juce::String VemoraAudioProcessor::Header_Bank() { return StateChunk::Header_Bank(); }
 
 void VemoraAudioProcessor::addHeader (const juce::String& text, juce::MemoryBlock& block)
 {
-    for (int i = 0; i < text.length(); ++i)
-    {
-        const auto byte = (juce::uint8) text[i];
-        block.append (&byte, 1);
-    }
+    StateChunk::addHeader (text, block);
 }
 
-int VemoraAudioProcessor::programChunkSize() { return Header_Patch().length() + programSize; }
+int VemoraAudioProcessor::programChunkSize() { return StateChunk::programChunkSize(); }
 
-int VemoraAudioProcessor::bankChunkSize() { return Header_Bank().length() + (numPrograms + 1) * programSize + 1; }
+int VemoraAudioProcessor::bankChunkSize() { return StateChunk::bankChunkSize(); }
 
 //==============================================================================
 int VemoraAudioProcessor::getNumPrograms() { return numPrograms; }
@@ -127,7 +102,7 @@ void VemoraAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
 {
     // Anything but a whole program chunk of ours is refused and changes nothing.
-    if (sizeInBytes != programChunkSize() || ! hasHeader (data, sizeInBytes, Header_Patch()))
+    if (! StateChunk::isProgramChunk (data, sizeInBytes))
         return;
 
     const auto* image = static_cast<const juce::uint8*> (data) + Header_Patch().length();
@@ -176,7 +151,7 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 {
     // A truncated or foreign chunk must never replace the presets: only a whole bank chunk of
     // ours, naming a slot that exists, is read.
-    if (sizeInBytes != bankChunkSize() || ! hasHeader (data, sizeInBytes, Header_Bank()))
+    if (! StateChunk::isBankChunk (data, sizeInBytes))
         return;
 
     const auto* slots = static_cast<const juce::uint8*> (data) + Header_Bank().length();

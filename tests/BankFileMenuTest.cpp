@@ -361,6 +361,80 @@ TEST (BankFileSave, FailedSaveKeepsWhatWasThereAndSaysSo)
     EXPECT_TRUE (rig.engine().takeGuiEvents().contains (GuiEvent::fileStatus));
 }
 
+// A name typed without an extension gets the kind's; a file so named is replaced only after a Yes.
+TEST (BankFileSave, ANameWithoutItsExtensionAsksBeforeReplacing)
+{
+    enum class Answer { yes, no, windowClosed };
+    for (const auto answer : { Answer::yes, Answer::no, Answer::windowClosed })
+    {
+        SCOPED_TRACE ((int) answer);
+        FileMenuRig rig;
+        const auto folder = ScopedTempHome::current().getChildFile (uniqueName ("banks"));
+        ASSERT_TRUE (folder.createDirectory());
+        const auto existing = folder.getChildFile ("MyBank.ride5_bank");
+        ASSERT_TRUE (existing.replaceWithText ("old"));
+        const auto images = rig.bankImages (3);
+
+        ASSERT_TRUE (rig.chooseThenAnswer (203, folder.getChildFile ("MyBank")));
+        ASSERT_TRUE (pumpUntil ([&] { return rig.ui.openQuestions() == 1; }));
+        EXPECT_TRUE (rig.ui.questions()[0].message.contains ("\"MyBank.ride5_bank\""));
+        EXPECT_EQ (existing.loadFileAsString(), "old") << "nothing is written while the question is open";
+
+        if (answer == Answer::windowClosed)
+            rig.main.reset();
+        rig.ui.answerQuestion (answer != Answer::no);
+
+        if (answer == Answer::yes)
+        {
+            const auto file = readFile (existing);
+            ASSERT_EQ (file.size(), 75120);
+            EXPECT_EQ (Data (file.getRawDataPointer(), DUV_Program::programDumpSize), programDump (images[0], 3, 0));
+        }
+        else
+        {
+            EXPECT_EQ (existing.loadFileAsString(), "old");
+        }
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 1) << "no other file was written";
+    }
+}
+
+// A bank save and a program save open together: each writes its own kind, in either order.
+TEST (BankFileSave, TwoSaveDialogsOpenAtOnceEachWriteTheirOwnKind)
+{
+    for (const bool bankAnsweredFirst : { true, false })
+    {
+        SCOPED_TRACE (bankAnsweredFirst);
+        FileMenuRig rig;
+        const auto folder = ScopedTempHome::current().getChildFile (uniqueName ("both"));
+        ASSERT_TRUE (folder.createDirectory());
+        const auto images = rig.bankImages (4);
+        const auto packed = FileMan::ProgramFileBytes (randomImage (9).getRawDataPointer(), DUV_Program::imageSize);
+
+        ASSERT_TRUE (rig.choose (204));
+        ASSERT_TRUE (pumpUntil ([&] { return rig.ui.openFileDialogs() == 1; }));
+        rig.main->SAVE_DATA_PROGRAM_AS (juce::MemoryBlock (packed.getRawDataPointer(), (size_t) packed.size()), "Mine");
+        ASSERT_TRUE (pumpUntil ([&] { return rig.ui.openFileDialogs() == 2; }));
+
+        if (bankAnsweredFirst)
+        {
+            rig.ui.chooseFileIn (0, folder.getChildFile ("MyBank"));
+            rig.ui.chooseFileIn (0, folder.getChildFile ("MyProgram"));
+        }
+        else
+        {
+            rig.ui.chooseFileIn (1, folder.getChildFile ("MyProgram"));
+            rig.ui.chooseFileIn (0, folder.getChildFile ("MyBank"));
+        }
+
+        const auto bank = readFile (folder.getChildFile ("MyBank.ride5_bank"));
+        ASSERT_EQ (bank.size(), 75120);
+        EXPECT_EQ (Data (bank.getRawDataPointer(), DUV_Program::programDumpSize), programDump (images[0], 4, 0));
+        EXPECT_EQ (readFile (folder.getChildFile ("MyProgram.ride5_prog")), packed);
+        EXPECT_EQ (folder.getNumberOfChildFiles (juce::File::findFilesAndDirectories), 2);
+        EXPECT_TRUE (rig.ui.questions().empty());
+    }
+}
+
 //==============================================================================
 TEST (ProgramFileSave, WritesTheDumpUnchangedAndReadsBack)
 {

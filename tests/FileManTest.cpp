@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace vemora::test;
 
 namespace
@@ -105,12 +107,11 @@ TEST (FileManDialogs, SaveStartsInTheSettingsFolderAndAddsTheExtension)
     ScriptedUi ui;
     const auto settings = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("settings");
     FileMan files (settings);
-    int answers = 0;
-    bool confirmed = false;
+    std::vector<juce::File> answers;
     ui.chooseFile (settings.getChildFile ("Song"));
-    files.ShowMeOpen (FileMan::dirSave, 104, "Untitled", [&] (bool ok) { ++answers; confirmed = ok; });
-    ASSERT_TRUE (pumpUntil ([&] { return answers == 1; }));
-    EXPECT_TRUE (confirmed);
+    files.ShowMeOpen (FileMan::dirSave, 104, "Untitled", [&] (const juce::File& f) { answers.push_back (f); });
+    ASSERT_TRUE (pumpUntil ([&] { return answers.size() == 1; }));
+    EXPECT_EQ (answers[0], settings.getChildFile ("Song.ride5_lib"));
     ASSERT_EQ (ui.fileDialogs().size(), 1u);
     const auto& request = ui.fileDialogs()[0];
     EXPECT_TRUE (request.isSave());
@@ -119,6 +120,7 @@ TEST (FileManDialogs, SaveStartsInTheSettingsFolderAndAddsTheExtension)
     EXPECT_EQ (request.title, "Save RIDE 5 Program Library");
     EXPECT_EQ (request.patterns, "*.ride5_lib");
     EXPECT_EQ (files.chosenFile, settings.getChildFile ("Song.ride5_lib"));
+    EXPECT_TRUE (ui.questions().empty());
 }
 
 TEST (FileManDialogs, OpenCancelUnknownKindAndBadDirection)
@@ -126,23 +128,130 @@ TEST (FileManDialogs, OpenCancelUnknownKindAndBadDirection)
     ScriptedUi ui;
     FileMan files;
     int answers = 0;
-    bool lastResult = true;
-    auto record = [&] (bool ok) { ++answers; lastResult = ok; };
+    juce::File last ("/not/answered");
+    auto record = [&] (const juce::File& f) { ++answers; last = f; };
 
     files.ShowMeOpen (97, 1, {}, record);
     EXPECT_EQ (answers, 1);
-    EXPECT_FALSE (lastResult);
+    EXPECT_EQ (last, juce::File());
     EXPECT_TRUE (ui.fileDialogs().empty());
     EXPECT_EQ (files.title, "Load Single RIDE 5 Program") << "the kind's title was still taken";
 
     ui.cancelFileDialog();
     files.ShowMeOpen (FileMan::dirOpen, 2, {}, record);
     ASSERT_TRUE (pumpUntil ([&] { return answers == 2; }));
-    EXPECT_FALSE (lastResult);
+    EXPECT_EQ (last, juce::File());
     ASSERT_EQ (ui.fileDialogs().size(), 1u);
     EXPECT_EQ (ui.fileDialogs()[0].title, "Load Single RIDE 5 Program") << "an unknown kind keeps the previous title";
     EXPECT_EQ (ui.fileDialogs()[0].patterns, "");
     EXPECT_FALSE (ui.fileDialogs()[0].isSave());
+
+    // An open dialog answers the file as picked, whatever its extension.
+    const auto picked = juce::File::getSpecialLocation (juce::File::userHomeDirectory).getChildFile ("Bank");
+    picked.replaceWithText ("x");
+    ui.chooseFile (picked);
+    files.ShowMeOpen (FileMan::dirOpen, 3, {}, record);
+    ASSERT_TRUE (pumpUntil ([&] { return answers == 3; }));
+    EXPECT_EQ (last, picked);
+    EXPECT_EQ (files.chosenFile, picked);
+    EXPECT_TRUE (ui.questions().empty());
+}
+
+// The save dialog's own warning is about the name as typed; a file that only the added
+// extension names is replaced only when the user says so.
+TEST (FileManDialogs, SaveAsksBeforeReplacingAFileTheAddedExtensionNames)
+{
+    enum class Existing { none, typedName, withExtension };
+    struct Case { const char* typed; const char* written; };
+    const Case names[] = {
+        { "Mine", "Mine.ride5_prog" },
+        { "Mine.b", "Mine.b.ride5_prog" },
+        { "Mine.ride5_prog", "Mine.ride5_prog" },
+        { "Mine.syx", "Mine.syx" },
+    };
+
+    for (const auto& name : names)
+    {
+        for (const auto existing : { Existing::none, Existing::typedName, Existing::withExtension })
+        {
+            for (const bool replace : { true, false })
+            {
+                const auto folder = ScopedTempHome::current().getChildFile (uniqueName ("save"));
+                folder.createDirectory();
+                const auto typed = folder.getChildFile (name.typed);
+                const auto written = folder.getChildFile (name.written);
+                if (existing == Existing::typedName)
+                    typed.replaceWithText ("old");
+                if (existing == Existing::withExtension)
+                    written.replaceWithText ("old");
+                SCOPED_TRACE (juce::String (name.typed) + ", existing " + juce::String ((int) existing) + (replace ? ", yes" : ", no"));
+
+                ScriptedUi ui;
+                FileMan files (folder);
+                std::optional<juce::File> answer;
+                ui.chooseFile (typed);
+                files.ShowMeOpen (FileMan::dirSave, 101, "Untitled.syx", [&] (const juce::File& f) { answer = f; });
+
+                const bool asks = existing == Existing::withExtension && typed != written;
+                if (asks)
+                {
+                    ASSERT_TRUE (pumpUntil ([&] { return ui.openQuestions() == 1; }));
+                    EXPECT_FALSE (answer.has_value()) << "nothing is answered before the question is";
+                    const auto& question = ui.questions()[0];
+                    EXPECT_EQ (question.title, "Save RIDE 5 Program");
+                    EXPECT_EQ (question.message, FileMan::ReplaceQuestion (written));
+                    EXPECT_TRUE (question.message.contains ("\"" + written.getFileName() + "\""));
+                    ui.answerQuestion (replace);
+                }
+
+                ASSERT_TRUE (pumpUntil ([&] { return answer.has_value(); }));
+                EXPECT_EQ (ui.questions().size(), asks ? 1u : 0u);
+                EXPECT_EQ (*answer, asks && ! replace ? juce::File() : written);
+                if (existing == Existing::withExtension)
+                    EXPECT_EQ (written.loadFileAsString(), "old") << "the dialog writes nothing itself";
+            }
+        }
+    }
+}
+
+// Each dialog keeps the kind it was opened with, whatever is opened before it is answered.
+TEST (FileManDialogs, DialogsOpenAtOnceKeepTheirOwnKinds)
+{
+    const auto folder = ScopedTempHome::current();
+    const auto fileForAnswer = [&] (int which) { return folder.getChildFile (which == 0 ? "First" : "Second"); };
+
+    struct Case { int dir[2]; int kind[2]; const char* written[2]; };
+    const Case cases[] = {
+        { { FileMan::dirSave, FileMan::dirSave }, { 103, 101 }, { "First.ride5_bank", "Second.ride5_prog" } },
+        { { FileMan::dirSave, FileMan::dirSave }, { 110, 104 }, { "First.fxb", "Second.ride5_lib" } },
+        { { FileMan::dirSave, FileMan::dirOpen }, { 111, 3 }, { "First.fxp", "Second" } },
+        { { FileMan::dirOpen, FileMan::dirSave }, { 4, 103 }, { "First", "Second.ride5_bank" } },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (const bool firstAnsweredFirst : { true, false })
+        {
+            SCOPED_TRACE (juce::String (c.kind[0]) + " and " + juce::String (c.kind[1]) + (firstAnsweredFirst ? ", in order" : ", second first"));
+            ScriptedUi ui;
+            FileMan files (folder);
+            std::optional<juce::File> answers[2];
+            for (int i = 0; i < 2; ++i)
+                files.ShowMeOpen (c.dir[i], c.kind[i], "Untitled", [&answers, i] (const juce::File& f) { answers[i] = f; });
+            ASSERT_EQ (ui.openFileDialogs(), 2u);
+
+            const int order[2] = { firstAnsweredFirst ? 0 : 1, firstAnsweredFirst ? 1 : 0 };
+            for (const int which : order)
+            {
+                // The dialogs still open keep their places; the one to answer is found among them.
+                const size_t place = firstAnsweredFirst || which == 0 ? 0 : 1;
+                ui.chooseFileIn (place, fileForAnswer (which));
+                ASSERT_TRUE (pumpUntil ([&] { return answers[which].has_value(); }));
+            }
+            for (int i = 0; i < 2; ++i)
+                EXPECT_EQ (*answers[i], folder.getChildFile (c.written[i])) << i;
+        }
+    }
 }
 
 TEST (FileManDialogs, AFileManDeletedBeforeTheAnswerCallsNobody)

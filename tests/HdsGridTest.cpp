@@ -208,6 +208,39 @@ TEST (HdsGrid, ContextCodesAtTheColumnBounds)
     EXPECT_EQ (HdsGrid::columnAt (widths, 2, 100), 1);
 }
 
+TEST (HdsGrid, RevealRowSelectsWithoutReportingAndScrollsTheRowIntoView)
+{
+    GridRig rig;
+    // Rows that fit, the row, and the first visible row after: min(row, 15, 16 - fit).
+    struct Case { int fit, row, first; };
+    const Case cases[] = { { 5, 0, 0 }, { 5, 3, 3 }, { 5, 11, 11 }, { 5, 15, 11 }, { 9, 15, 7 }, { 16, 15, 0 }, { 20, 15, 0 }, { 0, 15, 15 } };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.fit) + " " + juce::String (c.row));
+        auto grid = rig.makeGrid (c.fit);
+        grid->Populate (0, 12);
+        GridRecorder recorder;
+        grid->addListener (&recorder);
+
+        grid->revealRow (c.row);
+        EXPECT_EQ (grid->selectedRow, c.row);
+        EXPECT_EQ (grid->selectedProgram, c.row);
+        EXPECT_EQ (grid->selectedBank, 12);
+        EXPECT_EQ (grid->firstRow, c.first);
+        EXPECT_EQ (grid->scrollValue, c.first);
+        EXPECT_EQ (grid->lastRequestedScroll, c.first);
+        EXPECT_TRUE (recorder.reports.empty());
+        grid->removeListener (&recorder);
+    }
+
+    // No row to show: selection and scroll stay.
+    auto grid = rig.makeGrid (5);
+    grid->revealRow (6);
+    grid->revealRow (-1);
+    EXPECT_EQ (grid->selectedRow, 6);
+    EXPECT_EQ (grid->firstRow, 6);
+}
+
 TEST (HdsGrid, PressSelectsAndContextClicksReportTwice)
 {
     GridRig rig;

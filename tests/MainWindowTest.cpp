@@ -2,6 +2,7 @@
 #include "main/AboutPanel.h"
 #include "main/BankComp.h"
 #include "main/EditorPanel.h"
+#include "main/WriteSnd.h"
 #include "engine/CategoryNames.h"
 #include "engine/GuiEvent.h"
 #include "kit/HdsBut.h"
@@ -274,6 +275,30 @@ TEST (MainWindowSize, BankBrowserGrowsALowWindowAndRestoresIt)
     rig.engine().transferRunning = true;
     main.show_Banks();
     EXPECT_FALSE (main.bankBrowserShown) << "nothing opens while a transfer runs";
+}
+
+TEST (MainWindowSize, WriteWindowGrowsALowWindowAndClosingGivesThePanelsHeightBack)
+{
+    // The window's height as the resize corner left it, while the write window is open, after.
+    struct Case { int corner, before, open, after; };
+    for (const auto& c : { Case { 400, 420, 500, 420 }, Case { 540, 560, 560, 560 } })
+    {
+        SCOPED_TRACE (c.corner);
+        WindowRig rig;
+        auto& main = rig.open();
+        main.CornerActH (322, c.corner); // the corner's release
+        ASSERT_EQ (main.getHeight(), c.before);
+        ASSERT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.before; }));
+
+        main.show_Write();
+        EXPECT_EQ (main.getHeight(), c.open);
+        EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.open; })) << "the editor window follows";
+
+        main.Action_HdsButton (main.writeWindow->cancelButton.get(), 999);
+        EXPECT_EQ (main.getHeight(), c.after);
+        EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == c.after; }));
+        EXPECT_EQ (main.savedHeight, 0);
+    }
 }
 
 TEST (MainWindowSize, KeyboardSnapsUnderThePanel)

@@ -4,6 +4,7 @@
 
 #include "engine/Bank_Program.h"
 #include "engine/GuiEvent.h"
+#include "engine/StateChunk.h"
 #include "engine/stateListener.h"
 
 #include <gtest/gtest.h>
@@ -117,6 +118,38 @@ TEST_F (StateChunks, HeadersAndSizes)
     juce::MemoryBlock block ("ab", 2);
     VemoraAudioProcessor::addHeader ("xyz", block);
     EXPECT_EQ (block.toString(), "abxyz");
+}
+
+TEST (StateChunkRule, OnlyAWholeChunkOfOursIsOne)
+{
+    auto chunk = [] (const juce::String& header, int size)
+    {
+        juce::MemoryBlock block;
+        StateChunk::addHeader (header, block);
+        block.setSize ((size_t) juce::jmax (0, size), true);
+        return block;
+    };
+    const auto patch = StateChunk::Header_Patch(), bank = StateChunk::Header_Bank();
+
+    struct Case { const char* what; juce::MemoryBlock bytes; bool program, bankChunk; };
+    const Case cases[] = {
+        { "program chunk", chunk (patch, programChunkBytes), true, false },
+        { "program chunk one short", chunk (patch, programChunkBytes - 1), false, false },
+        { "program chunk one long", chunk (patch, programChunkBytes + 1), false, false },
+        { "bank chunk", chunk (bank, bankChunkBytes), false, true },
+        { "bank chunk one short", chunk (bank, bankChunkBytes - 1), false, false },
+        { "bank header at the program size", chunk (bank, programChunkBytes), false, false },
+        { "program header at the bank size", chunk (patch, bankChunkBytes), false, false },
+        { "foreign header", chunk ("vazoVemoraSettingsVersion101", programChunkBytes), false, false },
+        { "header cut short", chunk (patch.dropLastCharacters (4), programChunkBytes), false, false },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        EXPECT_EQ (StateChunk::isProgramChunk (c.bytes.getData(), (juce::int64) c.bytes.getSize()), c.program);
+        EXPECT_EQ (StateChunk::isBankChunk (c.bytes.getData(), (juce::int64) c.bytes.getSize()), c.bankChunk);
+    }
+    EXPECT_FALSE (StateChunk::isProgramChunk (nullptr, programChunkBytes));
 }
 
 TEST_F (StateChunks, FreshProcessorHasProgramZero)

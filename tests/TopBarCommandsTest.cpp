@@ -463,7 +463,7 @@ TEST_F (TopBar, KeyCommandsByContext)
         { 0, 208, false, false }, { 0, 211, false, false }, { 0, 1, false, false }, { 0, 9, false, false },
         { 0, 32, false, false }, { 0, 127, false, false }, { 0, 20, false, false }, { 0, 'A', false, false },
         { 0, 28, false, true }, { 103, 29, false, true }, { 0, 13, false, true }, { 0, 27, false, true },
-        { 0, 30, false, true }, { 103, 200, false, true },
+        { 0, 30, false, true }, { 103, 200, false, true }, { 105, 30, false, true }, { 105, 31, false, true },
     };
     for (const auto& c : cases)
         EXPECT_EQ (rig.main->KeyPlayCommand (c.context, (unsigned char) c.code, false, false, c.ctrl, false), c.used)

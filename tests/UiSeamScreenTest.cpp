@@ -111,4 +111,30 @@ TEST_F (RealScreen, ClosingTheTargetWindowClosesTheMenuWithoutAChoice)
     EXPECT_TRUE (vemora::test::pumpUntil ([&] { return flushed; }));
     EXPECT_FALSE (called);
 }
+
+// The real question box: its first button answers yes, its second no.
+TEST_F (RealScreen, TheQuestionBoxAnswersByItsButtons)
+{
+    for (const bool pressYes : { true, false })
+    {
+        std::optional<bool> answer;
+        UiSeam::askQuestion ({ "Save RIDE 5 Program", "\"Mine.ride5_prog\" already exists. Do you want to replace it?" },
+                             [&] (bool yes) { answer = yes; });
+        ASSERT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
+        EXPECT_FALSE (answer.has_value());
+
+        auto* box = dynamic_cast<juce::AlertWindow*> (juce::ModalComponentManager::getInstance()->getModalComponent (0));
+        ASSERT_NE (box, nullptr);
+        juce::Button* button = nullptr;
+        for (auto* child : box->getChildren())
+            if (auto* b = dynamic_cast<juce::Button*> (child); b != nullptr && b->getButtonText() == (pressYes ? "Yes" : "No"))
+                button = b;
+        ASSERT_NE (button, nullptr);
+        button->triggerClick();
+
+        EXPECT_TRUE (vemora::test::pumpUntil ([&] { return answer.has_value(); }, 2000));
+        EXPECT_EQ (answer, pressYes);
+        EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 0; }));
+    }
+}
 } // namespace

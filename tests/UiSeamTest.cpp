@@ -67,6 +67,12 @@ struct EagerResponder : UiSeam::Responder
         answer (juce::File ("/tmp/second.fxp"));
     }
 
+    void questionShown (const UiSeam::QuestionRequest&, UiSeam::QuestionCallback answer) override
+    {
+        answer (true);
+        answer (false);
+    }
+
     int firstAnswer = 5;
 };
 
@@ -77,14 +83,17 @@ TEST (UiSeamMenu, AnAnswerGivenDuringTheShowArrivesLaterAndOnlyOnce)
 
     std::vector<int> menuAnswers;
     std::vector<juce::File> fileAnswers;
+    std::vector<bool> questionAnswers;
     juce::PopupMenu menu;
     menu.addItem (5, "five");
     menu.addItem (6, "six");
 
     UiSeam::showMenu (menu, {}, nullptr, [&] (int id) { menuAnswers.push_back (id); });
     UiSeam::showFileDialog ({}, [&] (const juce::File& f) { fileAnswers.push_back (f); });
+    UiSeam::askQuestion ({}, [&] (bool yes) { questionAnswers.push_back (yes); });
     EXPECT_TRUE (menuAnswers.empty());
     EXPECT_TRUE (fileAnswers.empty());
+    EXPECT_TRUE (questionAnswers.empty());
 
     vemora::test::pumpMessages (50);
     UiSeam::setResponder (nullptr);
@@ -92,6 +101,7 @@ TEST (UiSeamMenu, AnAnswerGivenDuringTheShowArrivesLaterAndOnlyOnce)
     EXPECT_EQ (menuAnswers, std::vector<int> { 5 });
     ASSERT_EQ (fileAnswers.size(), 1u);
     EXPECT_EQ (fileAnswers[0], juce::File ("/tmp/first.fxp"));
+    EXPECT_EQ (questionAnswers, std::vector<bool> { true });
 }
 
 TEST (UiSeamMenu, AnEmptyMenuAnswersZeroWithoutAnyResponder)

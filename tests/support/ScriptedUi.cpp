@@ -1,5 +1,7 @@
 #include "tests/support/ScriptedUi.h"
 
+#include <algorithm>
+
 namespace vemora::test
 {
 ScriptedUi::ScriptedUi() : previous (UiSeam::getResponder())
@@ -13,69 +15,63 @@ ScriptedUi::~ScriptedUi()
     UiSeam::setResponder (previous);
 }
 
-void ScriptedUi::answerLater (std::function<void()> answer)
+template <typename S, typename Answer>
+void ScriptedUi::choose (S& script, Answer answer, size_t openIndex)
 {
-    juce::MessageManager::callAsync ([token = alive, answer = std::move (answer)]
+    if (script.waiting.empty())
+    {
+        script.choices.push_back (answer);
+        return;
+    }
+
+    jassert (openIndex < script.waiting.size());
+    openIndex = std::min (openIndex, script.waiting.size() - 1);
+    auto callback = std::move (script.waiting[openIndex]);
+    script.waiting.erase (script.waiting.begin() + (long) openIndex);
+    callback (answer);
+}
+
+template <typename S, typename Request, typename Callback>
+void ScriptedUi::show (S& script, const Request& request, Callback answer)
+{
+    script.shown.push_back (request);
+
+    if (script.choices.empty())
+    {
+        script.waiting.push_back (std::move (answer));
+        return;
+    }
+
+    auto choice = script.choices.front();
+    script.choices.pop_front();
+    juce::MessageManager::callAsync ([token = alive, answer = std::move (answer), choice]
     {
         if (*token)
-            answer();
+            answer (choice);
     });
 }
 
-void ScriptedUi::chooseMenuItem (int id)
-{
-    if (waitingMenus.empty())
-    {
-        menuChoices.push_back (id);
-        return;
-    }
+void ScriptedUi::chooseMenuItem (int id) { choose (menuScript, id); }
 
-    auto answer = std::move (waitingMenus.front());
-    waitingMenus.pop_front();
-    answer (id);
-}
+void ScriptedUi::chooseFile (const juce::File& file) { choose (fileScript, file); }
 
-void ScriptedUi::chooseFile (const juce::File& file)
-{
-    if (waitingDialogs.empty())
-    {
-        fileChoices.push_back (file);
-        return;
-    }
+void ScriptedUi::chooseFileIn (size_t openDialog, const juce::File& file) { choose (fileScript, file, openDialog); }
 
-    auto answer = std::move (waitingDialogs.front());
-    waitingDialogs.pop_front();
-    answer (file);
-}
+void ScriptedUi::answerQuestion (bool yes) { choose (questionScript, yes); }
 
 void ScriptedUi::menuShown (const UiSeam::MenuRequest& request, UiSeam::MenuCallback answer)
 {
-    shownMenus.push_back (request);
-
-    if (menuChoices.empty())
-    {
-        waitingMenus.push_back (std::move (answer));
-        return;
-    }
-
-    const int id = menuChoices.front();
-    menuChoices.pop_front();
-    answerLater ([answer, id] { answer (id); });
+    show (menuScript, request, std::move (answer));
 }
 
 void ScriptedUi::fileDialogShown (const UiSeam::FileRequest& request, UiSeam::FileCallback answer)
 {
-    shownDialogs.push_back (request);
+    show (fileScript, request, std::move (answer));
+}
 
-    if (fileChoices.empty())
-    {
-        waitingDialogs.push_back (std::move (answer));
-        return;
-    }
-
-    const auto file = fileChoices.front();
-    fileChoices.pop_front();
-    answerLater ([answer, file] { answer (file); });
+void ScriptedUi::questionShown (const UiSeam::QuestionRequest& request, UiSeam::QuestionCallback answer)
+{
+    show (questionScript, request, std::move (answer));
 }
 
 juce::String ScriptedUi::layoutOf (const std::vector<UiSeam::MenuEntry>& entries)

@@ -9,12 +9,12 @@
 
 namespace vemora::test
 {
-// Stands in for the user at every popup menu and file dialog while it lives, recording what
-// was shown. Choices are taken in order. A choice scripted before a menu or dialog appears
-// answers it through the message queue, as a user would, so pump messages (pumpUntil) to let
-// the code after the choice run; choices still queued when this object dies are dropped.
-// A menu or dialog shown with no choice scripted stays open; a choice made while it is open
-// answers it at once. Either kind of choice may show the next menu or dialog.
+// Stands in for the user at every popup menu, file dialog and question while it lives,
+// recording what was shown. Choices are taken in order. A choice scripted before a menu,
+// dialog or question appears answers it through the message queue, as a user would, so pump
+// messages (pumpUntil) to let the code after the choice run; choices still queued when this
+// object dies are dropped. One shown with no choice scripted stays open; a choice made while
+// it is open answers it at once (the oldest open one first). Any choice may show the next one.
 class ScriptedUi : public UiSeam::Responder
 {
 public:
@@ -25,11 +25,16 @@ public:
     void dismissMenu() { chooseMenuItem (0); }
     void chooseFile (const juce::File& file);
     void cancelFileDialog() { chooseFile (juce::File()); }
+    // Answers the open file dialog at this place among the open ones (0 the oldest).
+    void chooseFileIn (size_t openDialog, const juce::File& file);
+    void answerQuestion (bool yes);
 
-    const std::vector<UiSeam::MenuRequest>& menus() const noexcept { return shownMenus; }
-    const std::vector<UiSeam::FileRequest>& fileDialogs() const noexcept { return shownDialogs; }
-    size_t openMenus() const noexcept { return waitingMenus.size(); }
-    size_t openFileDialogs() const noexcept { return waitingDialogs.size(); }
+    const std::vector<UiSeam::MenuRequest>& menus() const noexcept { return menuScript.shown; }
+    const std::vector<UiSeam::FileRequest>& fileDialogs() const noexcept { return fileScript.shown; }
+    const std::vector<UiSeam::QuestionRequest>& questions() const noexcept { return questionScript.shown; }
+    size_t openMenus() const noexcept { return menuScript.waiting.size(); }
+    size_t openFileDialogs() const noexcept { return fileScript.waiting.size(); }
+    size_t openQuestions() const noexcept { return questionScript.waiting.size(); }
 
     // A compact picture of a menu: "11 a | 10 b | --- | 14 c"; a submenu reads
     // "> Title { 1 x | 2 y }", a section header "[Title]", a disabled item "(5 e)", a ticked one "5 e*".
@@ -37,17 +42,28 @@ public:
 
     void menuShown (const UiSeam::MenuRequest&, UiSeam::MenuCallback answer) override;
     void fileDialogShown (const UiSeam::FileRequest&, UiSeam::FileCallback answer) override;
+    void questionShown (const UiSeam::QuestionRequest&, UiSeam::QuestionCallback answer) override;
 
 private:
-    void answerLater (std::function<void()> answer);
+    // What was shown of one kind, the choices scripted ahead, and the ones still open.
+    template <typename Request, typename Answer, typename Callback>
+    struct Script
+    {
+        std::vector<Request> shown;
+        std::deque<Answer> choices;
+        std::deque<Callback> waiting;
+    };
+
+    template <typename S, typename Answer>
+    void choose (S& script, Answer answer, size_t openIndex = 0);
+
+    template <typename S, typename Request, typename Callback>
+    void show (S& script, const Request& request, Callback answer);
 
     UiSeam::Responder* previous = nullptr;
     std::shared_ptr<bool> alive = std::make_shared<bool> (true);
-    std::vector<UiSeam::MenuRequest> shownMenus;
-    std::vector<UiSeam::FileRequest> shownDialogs;
-    std::deque<int> menuChoices;
-    std::deque<juce::File> fileChoices;
-    std::deque<UiSeam::MenuCallback> waitingMenus;
-    std::deque<UiSeam::FileCallback> waitingDialogs;
+    Script<UiSeam::MenuRequest, int, UiSeam::MenuCallback> menuScript;
+    Script<UiSeam::FileRequest, juce::File, UiSeam::FileCallback> fileScript;
+    Script<UiSeam::QuestionRequest, bool, UiSeam::QuestionCallback> questionScript;
 };
 } // namespace vemora::test

@@ -1,6 +1,8 @@
 #include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
+#include "kit/HdsBut.h"
+#include "kit/HdsGrid.h"
 #include "kit/LCD_Comp.h"
 #include "main/MainComp.h"
 #include "main/WriteSnd.h"
@@ -8,7 +10,10 @@
 
 namespace
 {
-// The write window over the main window, as WRITE opens it, and with its name editor open.
+enum class WriteState { opened, renaming, otherBank };
+
+// The write window over the main window, as WRITE opens it; with its name editor open; and with
+// a destination chosen in a factory bank while the slot grid shows a user bank.
 GalleryRegistration writeWindow ("main_WriteWindow", [] (GallerySheet& sheet, GalleryContext& context)
 {
     auto& engine = context.processor.getEngine();
@@ -22,7 +27,13 @@ GalleryRegistration writeWindow ("main_WriteWindow", [] (GallerySheet& sheet, Ga
         engine.presetBank->editBuffer[215] = 2;
     }
 
-    for (bool renaming : { false, true })
+    const std::pair<WriteState, const char*> states[] = {
+        { WriteState::opened, "write window" },
+        { WriteState::renaming, "write window, renaming" },
+        { WriteState::otherBank, "destination F-A05, grid on USER 5" },
+    };
+
+    for (const auto& [state, caption] : states)
     {
         for (float scale : galleryScales)
         {
@@ -32,11 +43,21 @@ GalleryRegistration writeWindow ("main_WriteWindow", [] (GallerySheet& sheet, Ga
             main.show_Write();
             if (main.writeWindow == nullptr)
                 return;
-            main.writeWindow->SetPosition (main.getWidth(), main.getHeight() - 44);
-            if (renaming)
-                main.writeWindow->ChangeName (main.writeWindow->display->nameText);
+            auto& w = *main.writeWindow;
+            w.SetPosition (main.getWidth(), main.getHeight() - 44);
 
-            addAtScale (sheet, scale, renaming ? "write window, renaming" : "write window", main);
+            if (state == WriteState::renaming)
+            {
+                w.ChangeName (w.display->nameText);
+            }
+            else if (state == WriteState::otherBank)
+            {
+                w.Action_HdsButton (w.bankButtons[25], 0);
+                w.slotGrid->Value_Changed (4);
+                w.Action_HdsButton (w.bankButtons[4], 0);
+            }
+
+            addAtScale (sheet, scale, caption, main);
             main.hide_Write();
         }
         sheet.newRow();

@@ -1,0 +1,57 @@
+#include "engine/StateChunk.h"
+
+#include "engine/Bank_Program.h"
+
+juce::String StateChunk::Header_Patch()
+{
+    return juce::String ("vazoVemoraSettings") + "Version100";
+}
+
+juce::String StateChunk::Header_Bank()
+{
+    return juce::String ("vazoVemoraBank") + "Version100";
+}
+
+void StateChunk::addHeader (const juce::String& text, juce::MemoryBlock& block)
+{
+    for (int i = 0; i < text.length(); ++i)
+    {
+        const auto byte = (juce::uint8) text[i];
+        block.append (&byte, 1);
+    }
+}
+
+bool StateChunk::hasHeader (const void* data, juce::int64 sizeInBytes, const juce::String& header)
+{
+    const int length = header.length();
+
+    if (data == nullptr || sizeInBytes < length)
+        return false;
+
+    const auto* bytes = static_cast<const juce::uint8*> (data);
+    for (int i = 0; i < length; ++i)
+        if (bytes[i] != (juce::uint8) header[i])
+            return false;
+
+    return true;
+}
+
+int StateChunk::programChunkSize()
+{
+    return Header_Patch().length() + Bank_Program::programSize;
+}
+
+int StateChunk::bankChunkSize()
+{
+    return Header_Bank().length() + (numPrograms + 1) * Bank_Program::programSize + 1;
+}
+
+bool StateChunk::isProgramChunk (const void* data, juce::int64 sizeInBytes)
+{
+    return sizeInBytes == programChunkSize() && hasHeader (data, sizeInBytes, Header_Patch());
+}
+
+bool StateChunk::isBankChunk (const void* data, juce::int64 sizeInBytes)
+{
+    return sizeInBytes == bankChunkSize() && hasHeader (data, sizeInBytes, Header_Bank());
+}
