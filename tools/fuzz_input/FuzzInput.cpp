@@ -1,5 +1,7 @@
 // Arbitrary bytes into the engine's MIDI input: never a crash, never a read or write out of
-// bounds, and the engine's numbers stay in their ranges afterwards.
+// bounds, and the engine's numbers stay in their ranges afterwards. Seeds: the simulated
+// synthesizer's dumps (a bank receive among them) and a stream of parameter changes
+// (tools/fuzz_input/seeds, made by tools/fuzzseeds).
 
 #include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
@@ -37,11 +39,29 @@ MidiCntrState& engine()
     return *instance;
 }
 
+// The audio thread takes the synthesizer's notes for the host every block; here every few
+// messages, so that they never pile up as they cannot while a host plays.
+void takeNotesNowAndThen()
+{
+    static int messages = 0;
+    if (++messages % 64 != 0)
+        return;
+
+    auto& e = engine();
+    const juce::ScopedLock sl (e.engineLock);
+    e.hostNoteBuffer.clear();
+}
+
 // Splits the bytes into messages as a driver does, with running status and partial System
 // Exclusive callbacks.
 struct DriverFeed
 {
-    void handleIncomingMidiMessage (void*, const juce::MidiMessage& m) { engine().handleIncomingMidiMessage (nullptr, m); }
+    void handleIncomingMidiMessage (void*, const juce::MidiMessage& m)
+    {
+        engine().handleIncomingMidiMessage (nullptr, m);
+        takeNotesNowAndThen();
+    }
+
     void handlePartialSysexMessage (void*, const juce::uint8* d, int n, double t) { engine().handlePartialSysexMessage (nullptr, d, n, t); }
 };
 
@@ -55,6 +75,7 @@ void feedRaw (const juce::uint8* data, size_t size)
                                                                  : 1 + (size_t) (data[pos] % 3);
         const size_t n = std::min (wanted, size - pos);
         engine().handleIncomingMidiMessage (nullptr, juce::MidiMessage (data + pos, (int) n));
+        takeNotesNowAndThen();
         if ((data[pos] & 0x0F) == 0x0E)
             engine().handlePartialSysexMessage (nullptr, data + pos, (int) n, 0.0);
         pos += n;

@@ -1,6 +1,8 @@
-// Arbitrary file contents into the single-program and program-bank readers, and what a bank
-// read keeps into a bank: never a crash, never a read or write out of bounds, and a bank read
-// keeps only whole 4695-byte frames.
+// Arbitrary file contents into the single-program and program-bank readers, and on through what
+// a read file meets next: its programs into a bank's slots, their names read back, and the
+// program written out again. Never a crash, never a read or write out of bounds, a bank read
+// keeps only whole 4695-byte frames, and a program read, written and read again is unchanged.
+// Seeds: a program file and a bank file as the plug-in writes them (tools/fuzz_programfiles/seeds).
 
 #include "engine/Bank_Program.h"
 #include "engine/DUV_Program.h"
@@ -17,8 +19,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     const juce::Array<juce::uint8> bytes (data, (int) size);
 
     FileMan single;
-    if (single.ReadProgramSingle (bytes) && single.program->programData.size() != DUV_Program::imageSize)
-        std::abort();
+    if (single.ReadProgramSingle (bytes))
+    {
+        const auto& image = single.program->programData;
+        if (image.size() != DUV_Program::imageSize)
+            std::abort();
+
+        Bank_Program bank ("User 1", 16);
+        bank.WriteSlot (5, image.getRawDataPointer(), image.size());
+        bank.get_ProgramName (5);
+
+        FileMan again;
+        if (! again.ReadProgramSingle (FileMan::ProgramFileBytes (image.getRawDataPointer(), image.size()))
+            || again.program->programData != image)
+            std::abort();
+    }
 
     FileMan bank;
     if (bank.ReadProgramBank (bytes))
@@ -29,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         target.AddPBankPackedData (bank.program->programData);
         if (target.GetDataM (15).getSize() != (size_t) DUV_Program::imageSize)
             std::abort();
+        for (int slot = 0; slot < target.numPrograms; ++slot)
+            target.get_ProgramName (slot);
     }
     return 0;
 }
