@@ -8,7 +8,10 @@
 #include <pluginterfaces/vst/ivstcomponent.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
+#include <functional>
+#include <iostream>
 #include <thread>
 
 namespace hostcheck
@@ -60,8 +63,9 @@ bool buildAndReleaseThroughFactory (const juce::File& bundle)
     return built;
 }
 
-// Runs the job on a thread of its own while this (the message) thread keeps dispatching.
-bool runOnOtherThread (const std::function<bool()>& job)
+// Runs the job on a thread of its own while this (the message) thread keeps dispatching. A job
+// that never ends is a deadlock: reported, and the tool ends at once rather than hang.
+bool runOnOtherThread (const std::function<bool()>& job, const juce::String& what)
 {
     std::atomic<bool> done { false };
     bool result = false;
@@ -76,9 +80,9 @@ bool runOnOtherThread (const std::function<bool()>& job)
 
     if (! done)
     {
-        // A deadlock: report it rather than hang the test until its timeout.
-        worker.detach();
-        return false;
+        check (false, what + " (still waiting after " + juce::String (waitMs / 1000) + " s)");
+        std::cout.flush();
+        std::_Exit (1);
     }
 
     worker.join();
@@ -99,7 +103,7 @@ void checkInstancesOnThreads (juce::VST3PluginFormat& format, const juce::Plugin
     }
 
     const juce::File bundle (desc.fileOrIdentifier);
-    check (runOnOtherThread ([bundle] { return buildAndReleaseThroughFactory (bundle); }),
-           "instance built and released on another thread " + when);
+    const auto what = "instance built and released on another thread " + when;
+    check (runOnOtherThread ([bundle] { return buildAndReleaseThroughFactory (bundle); }, what), what);
 }
 } // namespace hostcheck
