@@ -1,10 +1,11 @@
-// Arbitrary bytes into the engine's MIDI input: never a crash, never a read or write out of
-// bounds, and the engine's numbers stay in their ranges afterwards. Seeds: the simulated
-// synthesizer's dumps (a bank receive among them) and a stream of parameter changes
-// (tools/fuzz_input/seeds, made by tools/fuzzseeds).
+// Arbitrary bytes into the MIDI input of a processor's engine, and on to what the messages
+// meet next: the parameter changes reported to the host, which then reads every parameter.
+// Never a crash, never a read or write out of bounds, and the engine's numbers and the host
+// values stay in their ranges. Seeds: the simulated synthesizer's dumps (a bank receive among
+// them) and a stream of parameter changes (tools/fuzz_input/seeds, made by tools/fuzzseeds).
 
 #include "engine/Bank_Program.h"
-#include "engine/MidiCntrState.h"
+#include "tools/fuzzsupport/FuzzSupport.h"
 
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
@@ -18,25 +19,23 @@ struct Editor : stateListener
     void Update_GUI_asyn() override {}
 };
 
-MidiCntrState& engine()
+VemoraAudioProcessor& processor()
 {
-    static MidiCntrState* instance = []
+    static VemoraAudioProcessor* instance = []
     {
-        // Keep the fuzzer away from the user's settings folder.
-        char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-
-        // Never shut down: the fuzzer exits through exit(), after JUCE's own statics are gone.
-        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (juceInit);
+        fuzzsupport::startOnce();
         static Editor editor;
-        auto* e = new MidiCntrState();
-        e->addStateListener (&editor);
-        return e;
+        auto* p = new VemoraAudioProcessor (BuildVariant::Instrument);
+        p->engine.addStateListener (&editor);
+        return p;
     }();
 
     return *instance;
+}
+
+MidiCntrState& engine()
+{
+    return processor().engine;
 }
 
 // The audio thread takes the synthesizer's notes for the host every block; here every few
@@ -137,11 +136,16 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         if (bank->programData.size() != 16 * 4096)
             std::abort();
 
+    // What the message thread does with the changes: report each to the host, which reads back.
     juce::Array<int> ids, values;
     e.takeParamChanges (ids, values);
     for (int i = 0; i < ids.size(); ++i)
+    {
         if (ids[i] < 0 || ids[i] > 3119 || values[i] < 0 || values[i] > 16383)
             std::abort();
+        processor().ParValueChanged (ids[i], values[i]);
+    }
+    fuzzsupport::readAsAHost (processor());
 
     e.takeGuiEvents();
     const juce::ScopedLock sl (e.engineLock);

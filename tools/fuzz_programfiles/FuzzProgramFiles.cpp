@@ -1,21 +1,36 @@
 // Arbitrary file contents into the single-program and program-bank readers, and on through what
-// a read file meets next: its programs into a bank's slots, their names read back, and the
-// program written out again. Never a crash, never a read or write out of bounds, a bank read
-// keeps only whole 4695-byte frames, and a program read, written and read again is unchanged.
+// a read file meets next: a program into the edit buffer, where the host reads every parameter,
+// and written out again; a bank's programs into a synthesizer bank, their names read back.
+// Never a crash, never a read or write out of bounds, a bank read keeps only whole 4695-byte
+// frames, and a program read, written and read again is unchanged.
 // Seeds: a program file and a bank file as the plug-in writes them (tools/fuzz_programfiles/seeds).
 
 #include "engine/Bank_Program.h"
 #include "engine/DUV_Program.h"
 #include "library/FileMan.h"
+#include "tools/fuzzsupport/FuzzSupport.h"
 
 #include <cstdlib>
 
+namespace
+{
+VemoraAudioProcessor& processor()
+{
+    static VemoraAudioProcessor* instance = []
+    {
+        fuzzsupport::startOnce();
+        return new VemoraAudioProcessor (BuildVariant::Instrument);
+    }();
+    return *instance;
+}
+
+constexpr int fileBank = 3;
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    // Never shut down: the fuzzer exits through exit(), after JUCE's own statics are gone.
-    static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
-    juce::ignoreUnused (juceInit);
-
+    auto& p = processor();
+    auto& engine = p.engine;
     const juce::Array<juce::uint8> bytes (data, (int) size);
 
     FileMan single;
@@ -25,9 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         if (image.size() != DUV_Program::imageSize)
             std::abort();
 
-        Bank_Program bank ("User 1", 16);
-        bank.WriteSlot (5, image.getRawDataPointer(), image.size());
-        bank.get_ProgramName (5);
+        // As the editor's "Load" does: into the edit buffer (and on to the synthesizer).
+        engine.SEND_PROGRAM (false, false, 0, 0, image);
+        fuzzsupport::readAsAHost (p);
 
         FileMan again;
         if (! again.ReadProgramSingle (FileMan::ProgramFileBytes (image.getRawDataPointer(), image.size()))
@@ -40,12 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
     {
         if (bank.program->programData.size() != bank.program->dumpCount * DUV_Program::programDumpSize)
             std::abort();
-        Bank_Program target ("User 1", 16);
+
+        const juce::ScopedLock sl (engine.engineLock);
+        auto& target = *engine.synthBanks[fileBank];
         target.AddPBankPackedData (bank.program->programData);
         if (target.GetDataM (15).getSize() != (size_t) DUV_Program::imageSize)
             std::abort();
         for (int slot = 0; slot < target.numPrograms; ++slot)
             target.get_ProgramName (slot);
     }
+
+    engine.takeGuiEvents();
     return 0;
 }

@@ -14,6 +14,7 @@
 #include "engine/StateChunk.h"
 #include "main/MainComp.h"
 #include "plugin/PluginEditor.h"
+#include "tools/fuzzsupport/FuzzSupport.h"
 
 #include <cstdlib>
 #include <algorithm>
@@ -37,20 +38,13 @@ struct Host
 {
     Host()
     {
-        // Keep the fuzzer away from the user's settings folder.
-        char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-
-        // Never shut down: the fuzzer leaves through exit(), after JUCE's own statics are gone.
-        juceInit = new juce::ScopedJuceInitialiser_GUI();
+        fuzzsupport::startOnce();
         processor = new VemoraAudioProcessor (BuildVariant::Instrument);
         editor = dynamic_cast<VemoraAudioProcessorEditor*> (processor->createEditorIfNeeded());
         if (editor == nullptr || editor->getMainComp() == nullptr)
             std::abort();
     }
 
-    juce::ScopedJuceInitialiser_GUI* juceInit = nullptr;
     VemoraAudioProcessor* processor = nullptr;
     VemoraAudioProcessorEditor* editor = nullptr;
 };
@@ -99,20 +93,6 @@ bool sameBytes (const juce::MemoryBlock& saved, const std::vector<juce::uint8>& 
     return saved.getSize() == chunk.size() && std::memcmp (saved.getData(), chunk.data(), chunk.size()) == 0;
 }
 
-// Everything a host reads of the parameters and programs.
-void readAsAHost (VemoraAudioProcessor& p)
-{
-    for (int i = 0; i < VemoraAudioProcessor::numHostParameters; ++i)
-    {
-        const float value = p.getParameter (i);
-        if (! (value >= 0.0f && value <= 1.0f))
-            std::abort();
-        p.getParameterText (i);
-    }
-
-    for (int i = 0; i < numPrograms; ++i)
-        p.getProgramName (i);
-}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
@@ -158,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
     }
 
     runMessages();
-    readAsAHost (p);
+    fuzzsupport::readAsAHost (p);
 
     for (int k = 0; k < numSwitches; ++k)
     {
@@ -170,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 
     runMessages();
     h.editor->getMainComp()->Display_Program();
-    readAsAHost (p);
+    fuzzsupport::readAsAHost (p);
 
     juce::Array<int> ids, values;
     p.engine.takeParamChanges (ids, values);
