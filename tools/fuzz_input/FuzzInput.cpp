@@ -1,5 +1,6 @@
 // Arbitrary bytes into the MIDI input of a processor's engine, and on to what the messages
-// meet next: the parameter changes reported to the host, which then reads every parameter.
+// meet next: the parameter changes reported to the host, which then reads every parameter, and
+// the editor showing what arrived.
 // Never a crash, never a read or write out of bounds, and the engine's numbers and the host
 // values stay in their ranges. Seeds: the simulated synthesizer's dumps (a bank receive among
 // them) and a stream of parameter changes (tools/fuzz_input/seeds, made by tools/fuzzseeds).
@@ -14,23 +15,9 @@
 
 namespace
 {
-struct Editor : stateListener
-{
-    void Update_GUI_asyn() override {}
-};
-
 VemoraAudioProcessor& processor()
 {
-    static VemoraAudioProcessor* instance = []
-    {
-        fuzzsupport::startOnce();
-        static Editor editor;
-        auto* p = new VemoraAudioProcessor (BuildVariant::Instrument);
-        p->engine.addStateListener (&editor);
-        return p;
-    }();
-
-    return *instance;
+    return *fuzzsupport::instance().processor;
 }
 
 MidiCntrState& engine()
@@ -146,6 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         processor().ParValueChanged (ids[i], values[i]);
     }
     fuzzsupport::readAsAHost (processor());
+    fuzzsupport::runMessages();
 
     e.takeGuiEvents();
     const juce::ScopedLock sl (e.engineLock);

@@ -8,24 +8,15 @@
 // slots and current image are the program bytes, repeated: the fuzzer works on program values,
 // not on the checks in front of them.
 
-#include "plugin/PluginProcessor.h"
-
 #include "engine/Bank_Program.h"
 #include "engine/StateChunk.h"
-#include "main/MainComp.h"
-#include "plugin/PluginEditor.h"
 #include "tools/fuzzsupport/FuzzSupport.h"
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
-
-namespace juce
-{
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-}
 
 namespace
 {
@@ -33,33 +24,6 @@ constexpr int numSwitches = 2;
 constexpr size_t leadBytes = 2 + numSwitches; // mode, current index, the programs switched to
 constexpr int programSize = Bank_Program::programSize;
 constexpr int numPrograms = VemoraAudioProcessor::numPrograms;
-
-struct Host
-{
-    Host()
-    {
-        fuzzsupport::startOnce();
-        processor = new VemoraAudioProcessor (BuildVariant::Instrument);
-        editor = dynamic_cast<VemoraAudioProcessorEditor*> (processor->createEditorIfNeeded());
-        if (editor == nullptr || editor->getMainComp() == nullptr)
-            std::abort();
-    }
-
-    VemoraAudioProcessor* processor = nullptr;
-    VemoraAudioProcessorEditor* editor = nullptr;
-};
-
-Host& host()
-{
-    static Host* instance = new Host();
-    return *instance;
-}
-
-// What the message thread does next: the editor takes the engine's events and shows them.
-void runMessages()
-{
-    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
-}
 
 // The chunk a reader accepts: its header, then the program bytes repeated over what follows.
 // One buffer a size, kept between runs: the fuzzer's time goes to the code, not to the copying.
@@ -97,8 +61,8 @@ bool sameBytes (const juce::MemoryBlock& saved, const std::vector<juce::uint8>& 
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 {
-    auto& h = host();
-    auto& p = *h.processor;
+    auto& instance = fuzzsupport::instance();
+    auto& p = *instance.processor;
 
     if (size < leadBytes)
         return 0;
@@ -137,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         p.setCurrentProgramStateInformation (data + 1, (int) size - 1);
     }
 
-    runMessages();
+    fuzzsupport::runMessages();
     fuzzsupport::readAsAHost (p);
 
     for (int k = 0; k < numSwitches; ++k)
@@ -148,8 +112,8 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
             std::abort();
     }
 
-    runMessages();
-    h.editor->getMainComp()->Display_Program();
+    fuzzsupport::runMessages();
+    instance.editor->getMainComp()->Display_Program();
     fuzzsupport::readAsAHost (p);
 
     juce::Array<int> ids, values;

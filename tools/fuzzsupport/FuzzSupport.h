@@ -1,11 +1,18 @@
 #pragma once
 
-// What the fuzz targets share: a settings folder of their own, JUCE started once, and what a
-// host reads of a processor.
+// What the fuzz targets share: a settings folder of their own, JUCE started once, a processor
+// with its editor, and what a host reads of a processor.
 
+#include "main/MainComp.h"
+#include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cstdlib>
+
+namespace juce
+{
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+}
 
 namespace fuzzsupport
 {
@@ -24,6 +31,34 @@ inline void startOnce()
         return true;
     }();
     juce::ignoreUnused (started);
+}
+
+// The instrument build's processor and its editor, built once and never shown.
+struct Instance
+{
+    VemoraAudioProcessor* processor = nullptr;
+    VemoraAudioProcessorEditor* editor = nullptr;
+};
+
+inline Instance& instance()
+{
+    static Instance* built = []
+    {
+        startOnce();
+        auto* i = new Instance();
+        i->processor = new VemoraAudioProcessor (BuildVariant::Instrument);
+        i->editor = dynamic_cast<VemoraAudioProcessorEditor*> (i->processor->createEditorIfNeeded());
+        if (i->editor == nullptr || i->editor->getMainComp() == nullptr)
+            std::abort();
+        return i;
+    }();
+    return *built;
+}
+
+// What the message thread does next: the editor takes the engine's events and shows them.
+inline void runMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true)) {}
 }
 
 // Every parameter's value and text and every program's name, as a host reads them; a value
