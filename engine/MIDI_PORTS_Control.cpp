@@ -85,6 +85,11 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
     if (isSameDeviceList (available, entries))
         return;
 
+    // The index moves with the entry it names (the open device's, while one is open), so that
+    // sends keep reaching that device when another one is plugged in ahead of it.
+    auto& index = isInput ? inIndex : outIndex;
+    const MidiDeviceListEntry::Ptr indexed = entries[index.load()];
+
     juce::ReferenceCountedArray<MidiDeviceListEntry> fresh;
 
     for (const auto& info : available)
@@ -103,14 +108,23 @@ void MIDI_PORTS_Control::updateDeviceList (bool isInput)
         fresh.add (entry != nullptr ? entry : MidiDeviceListEntry::Ptr (new MidiDeviceListEntry (info)));
     }
 
+    const int moved = indexed != nullptr ? fresh.indexOf (indexed.get()) : -1;
+
+    // A direction whose device went away is closed.
     if (isInput)
     {
         entries.swapWith (fresh);
+        inIndex = moved;
+        if (moved < 0)
+            inOpen = false;
     }
     else
     {
         const juce::ScopedLock sl (sendLock);
         entries.swapWith (fresh);
+        outIndex = moved;
+        if (moved < 0)
+            outOpen = false;
     }
 
     // `fresh` now holds the old list: the entries not carried over go here, outside the lock,

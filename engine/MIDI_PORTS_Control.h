@@ -25,7 +25,8 @@ public:
     void timerCallback() override;
 
     // Refreshes inDevices or outDevices from the backend, keeping the entries (and their open
-    // devices) of devices still present. Indexes, flags and name lists stay as they are.
+    // devices) of devices still present. The direction's index follows its entry to the new
+    // position; when that entry's device is gone the index becomes -1 and the direction closed.
     void updateDeviceList (bool isInput);
 
     // Opens entry index of that direction in place of the device open there; the engine's

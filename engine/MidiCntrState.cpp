@@ -98,6 +98,13 @@ MidiCntrState::MidiCntrState (EngineOptions options)
 
     setUpLatencyBlock();
 
+    // What every start adds to the record (the channel, the latency block) is no change of this
+    // instance's own, and is not written at close over another instance's change.
+    {
+        const juce::ScopedLock sl (engineLock);
+        settingsBaseline = settingsRecord;
+    }
+
     selfResize = ! (hostApplicationPath.contains ("Live") || hostApplicationPath.contains ("Cubase"));
 
     // Last, so that the input's callbacks never meet a half-built engine.
@@ -110,7 +117,10 @@ MidiCntrState::~MidiCntrState()
     if (portControl != nullptr)
         portControl->closeDevice (true, portControl->inIndex);
 
-    ReadWriteIni (1);
+    // Only what this instance changed is written: an unchanged record written back would undo
+    // another instance's change made since this one read it.
+    if (settingsRecordUnsaved())
+        ReadWriteIni (1);
     if (portsFile.savePending)
         SavePortStrings();
     writeBankCache();
@@ -136,6 +146,7 @@ void MidiCntrState::fillSynthBanks()
     {
         found = Readers::readBankCache (cache.getData(), cache.getSize());
         cacheFile.damaged = ! found.intact;
+        bankCacheOnDisk = found.intact;
     }
     else if (state == FileState::unreadable)
     {
@@ -197,6 +208,10 @@ void MidiCntrState::writeBankCache()
     FileMan files (settingsFolder);
     const auto file = files.DataFile();
 
+    // Nothing of ours to add and nothing to mend: the file is not even read.
+    if (! anyChanged && bankCacheOnDisk && file.existsAsFile())
+        return;
+
     // Read, merge and write as one step, so that another instance's banks written in between
     // are not lost.
     const juce::ScopedLock writers (bankCacheWriters());
@@ -217,7 +232,7 @@ void MidiCntrState::writeBankCache()
         found = Readers::readBankCache (onDisk.getData(), onDisk.getSize());
     cacheFile.damaged = state == FileState::readable && ! found.intact;
 
-    // Nothing of ours to add and nothing to mend: the file stays as it is.
+    // Mended by another instance meanwhile.
     if (! anyChanged && state == FileState::readable && found.intact)
         return;
 
@@ -235,7 +250,10 @@ void MidiCntrState::writeBankCache()
     std::memcpy (out + Readers::endMarkerOffset, Readers::endMarker, (size_t) Readers::markerSize);
 
     if (saveSettingsFolderFile (cacheFile, block, file))
+    {
         bankCacheBaseline = ours;
+        bankCacheOnDisk = true;
+    }
 }
 
 //==============================================================================

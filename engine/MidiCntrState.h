@@ -144,18 +144,18 @@ public:
     HdsResor skinImages;
     juce::Image background;
     juce::Array<juce::uint32> guiEventQueue;
-    double sampleRate = 44100.0;
+    std::atomic<double> sampleRate { 44100.0 };       // written by the audio thread, read by the editor and automation
     int blockSize = 0;
     bool editorBuilt = false;
-    int latencyMode = 0;
+    int latencyMode = 0;                               // with latencyValues, guarded by engineLock
     juce::Array<int> latencyValues;                    // the seven user latency values
-    int sampleRateClass = 0;
+    std::atomic<int> sampleRateClass { 0 };            // 0-5, from sampleRate
     bool aboutShown = false;
-    bool clockSwitch = false;
+    std::atomic<bool> clockSwitch { false };           // set by the MIDI setup, read by the clock generation
     std::atomic<int> midiChannel { 1 };                // 1-16; the MIDI input, audio and message threads use it
     bool selfResize = true;                            // false for hosts that resize the editor themselves
-    bool portToHostThru = false;
-    bool hostToPortThru = false;
+    std::atomic<bool> portToHostThru { false };
+    std::atomic<bool> hostToPortThru { false };
     // Bank transfers: the message thread starts and ends them, the MIDI input thread runs the
     // receive chain, so every field is atomic.
     std::atomic<bool> transferRunning { false };
@@ -209,10 +209,11 @@ public:
     static constexpr int bankCacheSize = 13 + numSynthBanks * programsPerBank * programSize + 13;
     static constexpr int maxDamagedCopies = 3;          // kept per file, beside it, the newest
 
-private:
     // The settings folder's files: a missing file gets the defaults; an unreadable one is left
     // alone for the session; a damaged one is copied aside before it is first written over.
-    enum class FileState { missing, unreadable, readable };
+    // The library keeps its default file by the same rules. A file larger than largestSize
+    // (when given) is refused by its size, unread.
+    enum class FileState { missing, unreadable, readable, tooLarge };
 
     struct SettingsFileStatus
     {
@@ -221,12 +222,15 @@ private:
         bool savePending = false; // the last save failed
     };
 
-    FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const;
+    FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data, juce::int64 largestSize = 0) const;
     bool saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file);
-    void saveSettingsRecord (const juce::File& file);
     void refuseUnreadable (SettingsFileStatus& status, const juce::File& file);
     bool keepDamagedCopy (const juce::File& file);
-    void reportFileProblem (const juce::String& text);
+    void reportFileProblem (const juce::String& text); // the file-status word 0x470 tells the window
+
+private:
+    void saveSettingsRecord (const juce::File& file);
+    bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
 
     void fillSynthBanks();
     void writeBankCache();
@@ -241,6 +245,7 @@ private:
     void sendProgramDump (int bank, int program, const juce::uint8* image); // bank < 0: edit-buffer dump
     void dispatchSysex (const juce::uint8* data, int size);
     void decodeNrpn (int dataLsb);
+    void handleControlBuildInput (const juce::uint8* data, int size); // the control build's handler
     void addHostNote (const juce::MidiMessage& message);
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
@@ -256,7 +261,9 @@ private:
     std::function<bool (const juce::File&)> readFails;
     const MillisecondClock millisecondClock;
     SettingsFileStatus recordFile, portsFile, cacheFile;
+    juce::MemoryBlock settingsBaseline;        // the record as last read or written, with what every start adds
     juce::MemoryBlock bankCacheBaseline;       // the banks as last read from or written to the cache
+    bool bankCacheOnDisk = false;              // the cache held every bank whole when last read or written
     std::unique_ptr<MidiBackend> ownBackend; // the system's MIDI service, when none was given
     MidiBackend* midiBackend = nullptr;
 

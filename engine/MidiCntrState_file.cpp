@@ -121,6 +121,7 @@ void MidiCntrState::ReadWriteIni (int mode)
 
     juce::MemoryBlock record;
     recordFile.damaged = ! SettingsFileReaders::readRecord (data.getData(), data.getSize(), record);
+    settingsBaseline = data;
     const juce::ScopedLock sl (engineLock);
     settingsRecord.swapWith (record);
 }
@@ -132,7 +133,18 @@ void MidiCntrState::saveSettingsRecord (const juce::File& file)
         const juce::ScopedLock sl (engineLock);
         copy = settingsRecord;
     }
-    saveSettingsFolderFile (recordFile, copy, file);
+    if (saveSettingsFolderFile (recordFile, copy, file))
+        settingsBaseline = copy;
+}
+
+bool MidiCntrState::settingsRecordUnsaved() const
+{
+    if (recordFile.unreadable)
+        return false; // never written in this session
+    if (recordFile.damaged || ! FileMan (settingsFolder).SettingsFile (settingsRecordName).existsAsFile())
+        return true;
+    const juce::ScopedLock sl (engineLock);
+    return settingsRecord != settingsBaseline;
 }
 
 void MidiCntrState::setUpLatencyBlock()
@@ -212,7 +224,8 @@ void MidiCntrState::SavePortStrings()
 }
 
 //==============================================================================
-MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data) const
+MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data,
+                                                          juce::int64 largestSize) const
 {
     data.reset();
 
@@ -227,6 +240,8 @@ MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file
         return FileState::unreadable;
 
     const auto expected = in.getTotalLength();
+    if (largestSize > 0 && expected > largestSize)
+        return FileState::tooLarge;
     if (expected > 0)
         in.readIntoMemoryBlock (data, expected);
 

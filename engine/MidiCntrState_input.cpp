@@ -35,6 +35,12 @@ void MidiCntrState::handleIncomingMidiMessage (juce::MidiInput*, const juce::Mid
     if (data == nullptr || size <= 0)
         return;
 
+    if (buildVariant == BuildVariant::Control)
+    {
+        handleControlBuildInput (data, size);
+        return;
+    }
+
     const int status = data[0];
 
     if (status == 0xF0)

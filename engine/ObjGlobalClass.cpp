@@ -45,7 +45,9 @@ juce::String ObjGlobalClass::MainValDes (int id, int v)
         case 5: return pick ({ "MIDI port", "USB", "NRPN", "Trigger+Gate" }, v);
         case 6: case 7: return pick ({ "OFF", "CC", "NRPN", "Trigger+Gate" }, v);
         case 8: return pick ({ "ON", "USB", "MIDI/USB", "Trigger+Gate" }, v);
-        case 9: case 10: return pick ({ "MIDI", "USB", "MIDI/USB", "Trigger+Gate" }, v);
+        case 9: return pick ({ "MIDI", "USB", "MIDI/USB", "Trigger+Gate" }, v);
+        // MIDI OUT SELECT: the synthesizer accepts a fourth value that has no name of its own.
+        case 10: return pick ({ "MIDI", "USB", "MIDI/USB", "3" }, v);
         case 11: return pick ({ "Relative", "PassThru", "Jump", "Trigger+Gate" }, v);
         case 12: return pick ({ "Normal", "Trigger", "Gate", "Trigger+Gate" }, v);
         case 13:

@@ -10,6 +10,36 @@ namespace
 {
 constexpr juce::uint8 portSeparators[] = { 0x0F, 0x10, 0x11, 0x12 };
 
+// The record has no marker or checksum, so it is judged by the fields read back from it: each
+// holds one of the values this system writes there (a new record's included), or the file was
+// damaged.
+struct RecordField
+{
+    int offset;
+    int size;       // 1: one byte; 4: a 32-bit big-endian int
+    int low, high;
+    int alsoSound;  // one more sound value, or low again
+};
+
+constexpr int largestSize = 32767;   // pixels, for any window or panel edge
+constexpr int largestScale = 1000;   // thousandths
+constexpr int latencyMark = 333;
+constexpr int largestDelay = 1000;   // milliseconds
+
+constexpr RecordField recordFields[] = {
+    { 4, 1, 0, 1, 0 }, { 7, 1, 0, 1, 0 }, { 10, 1, 0, 1, 0 }, { 220, 1, 0, 1, 0 }, // switches
+    { 6, 1, 0, 16, 0 },                                  // MIDI channel; 0 until the engine first sets it
+    { 20, 4, 0, largestSize, 0 }, { 24, 4, 0, largestSize, 0 },  // the editor
+    { 28, 4, 0, largestScale, 0 },                       // the editor scale
+    { 36, 4, 0, largestSize, 0 }, { 40, 4, 0, largestSize, 0 },  // the front panel
+    { 44, 4, 0, largestSize, 0 }, { 48, 4, 0, largestSize, 0 },  // the keyboard panel
+    { 52, 4, 0, largestSize, 0 }, { 56, 4, 0, largestSize, 0 },
+    { 68, 4, 0, 0, latencyMark },                         // latency block mark
+    { 172, 4, 0, largestDelay, 0 }, { 176, 4, 0, largestDelay, 0 }, { 180, 4, 0, largestDelay, 0 },
+    { 184, 4, 0, largestDelay, 0 }, { 188, 4, 0, largestDelay, 0 }, { 192, 4, 0, largestDelay, 0 },
+    { 200, 4, 0, largestDelay, 0 },
+};
+
 // A text of the ports file: bytes [from, to) of the file, up to the first zero byte. Names
 // are UTF-8; a file whose name bytes are not valid UTF-8 was written one byte per character.
 juce::String portText (const char* bytes, size_t size, int from, int to)
@@ -76,6 +106,7 @@ juce::MemoryBlock SettingsFileReaders::defaultRecord()
 bool SettingsFileReaders::readRecord (const void* data, size_t size, juce::MemoryBlock& record)
 {
     const bool whole = size >= (size_t) recordSize;
+    bool sound = whole;
 
     if (whole)
         record.replaceAll (data, size);
@@ -87,10 +118,22 @@ bool SettingsFileReaders::readRecord (const void* data, size_t size, juce::Memor
     }
 
     auto* b = static_cast<juce::uint8*> (record.getData());
+    const auto defaults = defaultRecord();
+    for (const auto& field : recordFields)
+    {
+        auto* at = b + field.offset;
+        const int value = field.size == 1 ? (int) *at : (int) juce::ByteOrder::bigEndianInt (at);
+        if ((value < field.low || value > field.high) && value != field.alsoSound)
+        {
+            std::memcpy (at, static_cast<const juce::uint8*> (defaults.getData()) + field.offset, (size_t) field.size);
+            sound = false;
+        }
+    }
+
     if ((juce::int8) b[keyVelocityByte] <= 19)
         b[keyVelocityByte] = 100;
 
-    return whole;
+    return sound;
 }
 
 //==============================================================================

@@ -23,8 +23,10 @@ public:
     static juce::MemoryBlock defaultRecord();
 
     // The settings record from a file's bytes: 400 bytes or more are taken whole; fewer keep the
-    // bytes there are over the defaults. A keyboard velocity (byte 222) of 19 or below, read as
-    // a signed byte, becomes 100. Returns whether the file held a whole record.
+    // bytes there are over the defaults. A field read back (the switches, the MIDI channel, the
+    // sizes and scale, the latency block) holding a value this system never writes there gets
+    // its default. A keyboard velocity (byte 222) of 19 or below, read as a signed byte, becomes
+    // 100. Returns whether the file held a whole record with every such field sound.
     static bool readRecord (const void* data, size_t size, juce::MemoryBlock& record);
 
     // The ports file's texts into names (made four entries long first); an entry whose

@@ -93,7 +93,9 @@ void HdsCont::requestZoom()
 
 void HdsCont::startGesture()
 {
-    // The code of an earlier zoom request must not make this gesture read as one.
+    // A zoom request still waiting is delivered first, so it is not lost; its code must not
+    // make this gesture read as one.
+    dispatchPendingMessages();
     actionCode = 0;
 }
 

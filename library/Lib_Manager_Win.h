@@ -2,15 +2,14 @@
 
 #include "engine/VemoraJuce.h"
 
-class MidiCntrState;
 class Lib_Manager_Comp;
 
-// The library window: a desktop window of its own that owns its content. Built on first use,
-// hidden (not deleted) when closed.
+// The library window: a desktop window of its own, without a title bar, that owns its content.
+// Built on first use, hidden (not deleted) when closed.
 class Lib_Manager_Win : public juce::DocumentWindow
 {
 public:
-    explicit Lib_Manager_Win (MidiCntrState& engine);
+    Lib_Manager_Win();
     ~Lib_Manager_Win() override;
 
     void closeButtonPressed() override;

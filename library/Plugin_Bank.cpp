@@ -1,7 +1,9 @@
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
 
-Plugin_Bank::Plugin_Bank()
+#include "engine/ProcessorAccess.h"
+
+Plugin_Bank::Plugin_Bank (ProcessorAccess& p) : processor (p)
 {
     list = std::make_unique<Plugin_File>();
     list->numEntries = numSlots;
@@ -15,4 +17,10 @@ Plugin_Bank::~Plugin_Bank() = default;
 void Plugin_Bank::resized()
 {
     list->setBounds (0, 0, juce::jmin (getWidth(), Plugin_File::listWidth), getHeight());
+}
+
+void Plugin_Bank::Function_SetCurrent()
+{
+    ++setCurrentRequests;
+    // The set-current dialog is built and shown over the page here.
 }

@@ -50,6 +50,14 @@ void AboutPanel::mouseDown (const juce::MouseEvent&)
     sendChangeMessage();
 }
 
+bool AboutPanel::keyPressed (const juce::KeyPress& key)
+{
+    if (key.getKeyCode() != juce::KeyPress::escapeKey)
+        return false;
+    sendChangeMessage();
+    return true;
+}
+
 void AboutPanel::timerCallback()
 {
     timerRunning = false;

@@ -2,8 +2,9 @@
 
 #include "engine/VemoraJuce.h"
 
-// The splash and about overlay over the whole main window. A click, or the end of its own
-// timer, sends a change message; the main component then closes and deletes it.
+// The splash and about overlay over the whole main window. A click, Escape or the end of its own
+// timer sends a change message; the main component then closes and deletes it. While it is shown
+// it is modal: the window's keys come to it, not to the main key catcher.
 class AboutPanel : public juce::Component,
                    public juce::ChangeBroadcaster,
                    public juce::Timer
@@ -26,6 +27,7 @@ public:
     static juce::String noticeText();
 
     void mouseDown (const juce::MouseEvent& e) override;
+    bool keyPressed (const juce::KeyPress& key) override;
     void timerCallback() override;
     void paint (juce::Graphics& g) override;
 

@@ -291,6 +291,14 @@ void EditorPanel::hideFlash()
         overlay->setVisible (false);
         overlay->park();
     }
+
+    // Back behind the children it was brought in front of: the opaque banner would otherwise
+    // hide the bank and program readout.
+    if (zoomedSection != nullptr && zoomedSectionFollower != nullptr)
+        zoomedSection->toBehind (zoomedSectionFollower);
+    zoomedSection = nullptr;
+    zoomedSectionFollower = nullptr;
+
     ScaleEditor (currentScale());
 }
 
@@ -366,6 +374,8 @@ void EditorPanel::zoomSection (GroupClass& section)
     zoomFrame.toFront (false);
     zoomFrame.startTimer (zoomMs);
 
+    zoomedSection = &section;
+    zoomedSectionFollower = getChildComponent (getIndexOfChildComponent (&section) + 1);
     section.toFront (false);
     animator.animateComponent (&section, layout[4], 1.0f, zoomMs, false, 1.0, 1.0);
 }

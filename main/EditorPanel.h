@@ -102,6 +102,8 @@ private:
     juce::ComponentAnimator animator;
     float scale = 1.0f;
     bool zoomActive = false;
+    GroupClass* zoomedSection = nullptr;
+    juce::Component* zoomedSectionFollower = nullptr; // the child in front of it before the zoom
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorPanel)
 };

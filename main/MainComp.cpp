@@ -65,6 +65,9 @@ MainComp::~MainComp()
 
     bankBrowser.reset();
     frontPanel.reset();
+    // The port and SysEx choices made in an open MIDI setup are kept as its closing would.
+    if (midiSetupShown)
+        engine().ReadWritePorts (1);
     midiSetup.reset();
     if (aboutPanel != nullptr)
     {

@@ -10,10 +10,12 @@
 
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/MidiCntrState.h"
+#include "kit/Check_But.h"
 #include "kit/KeyBrd.h"
 #include "kit/LCD_Comp.h"
 
 #include <iterator>
+#include <optional>
 
 namespace
 {
@@ -25,13 +27,6 @@ constexpr int settingsLatencyMark = 68;
 constexpr int latencyMark = 333;
 constexpr int settingsLatencyPreset = 196;
 constexpr int settingsLatencyValues[] = { 172, 176, 180, 184, 188, 192, 200 };
-
-void setSettingsSwitch (MidiCntrState& engine, int offset, bool on)
-{
-    const juce::ScopedLock sl (engine.engineLock);
-    if ((size_t) offset < engine.settingsRecord.getSize())
-        static_cast<juce::uint8*> (engine.settingsRecord.getData())[offset] = on ? 1 : 0;
-}
 } // namespace
 
 //==============================================================================
@@ -134,13 +129,11 @@ void MainComp::show_MIDI()
     hide_Banks();
     hide_Write();
 
+    // The front panel keeps its scroll position: only the write window's closing redraws it.
     if (midiSetupShown)
         hide_MIDI();
     else
         openMidiSetup();
-
-    if (frontPanel != nullptr)
-        CornerActH (322, frontPanel->getBottom());
 }
 
 void MainComp::openMidiSetup()
@@ -156,11 +149,18 @@ void MainComp::openMidiSetup()
     {
         ports->updateDeviceList (true);
         ports->updateDeviceList (false);
-        midiSetup->selectedInput = juce::jmax (0, ports->inIndex.load() + 1);
-        midiSetup->selectedOutput = juce::jmax (0, ports->outIndex.load() + 1);
-        midiSetup->inputOpen = ports->inOpen;
-        midiSetup->outputOpen = ports->outOpen;
+        midiSetup->showPorts (*ports, eng.portNames);
     }
+
+    // The control build's panel has none of these boxes.
+    const std::pair<Check_But*, bool> switches[] = {
+        { midiSetup->clockBox.get(), eng.clockSwitch },
+        { midiSetup->hostToPortBox.get(), eng.hostToPortThru },
+        { midiSetup->portToHostBox.get(), eng.portToHostThru },
+    };
+    for (const auto& [box, on] : switches)
+        if (box != nullptr)
+            box->ticked = on;
 
     setKeyContext (107);
     midiSetup->setAlwaysOnTop (true);
@@ -169,8 +169,14 @@ void MainComp::openMidiSetup()
 
     if (auto* latency = midiSetup->latencyPanel.get())
     {
-        latency->preset = eng.latencyMode;
-        latency->delays = eng.latencyValues;
+        int preset = 0;
+        juce::Array<int> delays;
+        {
+            const juce::ScopedLock sl (eng.engineLock);
+            preset = eng.latencyMode;
+            delays = eng.latencyValues;
+        }
+        latency->load (preset, delays, eng.sampleRateClass);
         latency->addChangeListener (this);
     }
 
@@ -201,6 +207,11 @@ void MainComp::hide_MIDI()
 void MainComp::copyLatencySettings (int preset, const juce::Array<int>& delays)
 {
     auto& eng = engine();
+
+    // The control build sends without delay and keeps the stored latency as it found it.
+    if (eng.buildVariant == BuildVariant::Control)
+        return;
+
     const juce::ScopedLock sl (eng.engineLock);
 
     eng.latencyMode = preset;
@@ -231,8 +242,10 @@ void MainComp::Config_MIDI (int code, int value)
             break;
 
         case 202:
+            if (eng.buildVariant == BuildVariant::Control)
+                break; // no thru switches: settings bytes 4 and 10 stay as the instrument build left them
             eng.hostToPortThru = value == 1;
-            setSettingsSwitch (eng, settingsHostToPortByte, value == 1);
+            eng.setSettingsByte (settingsHostToPortByte, value == 1 ? 1 : 0);
             saveSettings();
             break;
 
@@ -243,13 +256,15 @@ void MainComp::Config_MIDI (int code, int value)
 
         case 206:
             eng.clockSwitch = value == 1;
-            setSettingsSwitch (eng, settingsClockByte, value == 1);
+            eng.setSettingsByte (settingsClockByte, value == 1 ? 1 : 0);
             saveSettings();
             break;
 
         case 210:
+            if (eng.buildVariant == BuildVariant::Control)
+                break;
             eng.portToHostThru = value == 1;
-            setSettingsSwitch (eng, settingsPortToHostByte, value == 1);
+            eng.setSettingsByte (settingsPortToHostByte, value == 1 ? 1 : 0);
             saveSettings();
             break;
 
@@ -282,19 +297,29 @@ void MainComp::choosePort (bool isInput, int value)
     auto* ports = eng.portControl.get();
     const int entry = isInput ? 0 : 1;
 
-    const auto devices = ports != nullptr ? ports->getAvailableDeviceNames (isInput) : juce::StringArray();
+    // The device the menu named: the panel's list is what the menu showed; without a panel, the
+    // devices listed now.
+    std::optional<juce::MidiDeviceInfo> device;
+    if (value >= 1)
+    {
+        if (midiSetup != nullptr)
+        {
+            device = midiSetup->deviceAt (isInput, value - 1);
+        }
+        else if (ports != nullptr)
+        {
+            ports->updateDeviceList (isInput);
+            const auto& entries = isInput ? ports->inDevices : ports->outDevices;
+            if (auto* listed = entries[value - 1].get())
+                device = listed->deviceInfo;
+        }
+    }
 
-    juce::String name;
-    if (value == 0)
-        name = "NONE";
-    else if (value >= 1 && value <= devices.size())
-        name = devices[value - 1];
-
-    if (name.isNotEmpty())
+    if (value == 0 || device.has_value())
     {
         while (eng.portNames.size() <= entry)
             eng.portNames.add ("NONE");
-        eng.portNames.set (entry, name);
+        eng.portNames.set (entry, value == 0 ? juce::String ("NONE") : device->name);
     }
 
     if (ports == nullptr)
@@ -310,22 +335,17 @@ void MainComp::choosePort (bool isInput, int value)
 
     if (value >= 1)
     {
+        // Opens that device wherever the refreshed list has it; a device gone meanwhile (or a
+        // choice naming none) leaves the direction closed.
         ports->updateDeviceList (isInput);
-        eng.open_Device (isInput, value - 1);
+        const auto& entries = isInput ? ports->inDevices : ports->outDevices;
+        int index = -1;
+        for (int i = 0; device.has_value() && i < entries.size() && index < 0; ++i)
+            if (entries.getUnchecked (i)->deviceInfo == *device)
+                index = i;
+        eng.open_Device (isInput, index);
     }
 
     if (midiSetup != nullptr)
-    {
-        if (isInput)
-        {
-            midiSetup->selectedInput = value;
-            midiSetup->inputOpen = ports->inOpen;
-        }
-        else
-        {
-            midiSetup->selectedOutput = value;
-            midiSetup->outputOpen = ports->outOpen;
-        }
-        midiSetup->repaint (midiSetup->portStatusArea);
-    }
+        midiSetup->showPorts (*ports, eng.portNames);
 }

@@ -1,10 +1,12 @@
 #include "main/MainComp.h"
 
 #include "engine/MidiCntrState.h"
+#include "kit/KeyPlayClass.h"
 #include "kit/Timer_Class.h"
 #include "kit/WinMovCan.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
+#include "library/Plugin_Bank.h"
 #include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/window/SQP_win.h"
 
@@ -17,7 +19,6 @@ constexpr int deferredActionMs = 50;
 
 constexpr int sequencerMinWidth = SQP_win::minWidth, sequencerMinHeight = SQP_win::minHeight;
 constexpr int sequencerMaxSize = SQP_win::maxSize;
-constexpr int libraryWidth = 1000, libraryHeight = 620;
 
 constexpr int codeMinimise = WinMovCan::codeMinimise;
 constexpr int codeFullScreen = WinMovCan::codeFullScreen;
@@ -76,19 +77,35 @@ void MainComp::show_LIB_window (bool)
 
     if (libraryWindow == nullptr)
     {
-        libraryWindow = std::make_unique<Lib_Manager_Win> (engine());
+        auto window = std::make_unique<Lib_Manager_Win>();
+        // Builds the page buttons, the strip, the PRESET BANK page, the key catcher and the hint line.
+        auto* content = new Lib_Manager_Comp (*processor);
+        window->setContentOwned (content, true);
+        content->window = window.get();
+        libraryWindow = std::move (window);
 
-        if (auto* content = libraryWindow->getContent(); content != nullptr && content->strip != nullptr)
-            content->strip->listeners.add (this);
-
-        libraryWindow->setContentComponentSize (libraryWidth, libraryHeight);
+        content->strip->listeners.add (this);
+        content->setSize (Lib_Manager_Comp::defaultWidth, Lib_Manager_Comp::defaultHeight);
         libraryWindow->centreWithSize (libraryWindow->getWidth(), libraryWindow->getHeight());
+
+        // Registered after the content, so a key of the window reaches this component first.
+        content->keyCatcher->addListener (this);
     }
+
+    auto* content = libraryWindow->getContent();
 
     libraryWindow->setAlwaysOnTop (false);
     libraryWindow->setAlwaysOnTop (true);
     libraryWindow->setVisible (true);
-    libraryWindow->toFront (false);
+    // The window's keys (Escape among them) arrive through its catcher.
+    if (content->keyCatcher->isShowing())
+        content->keyCatcher->grabKeyboardFocus();
+
+    if (content->presetPage != nullptr && content->presetPage->isVisible())
+    {
+        content->Show_FXB();
+        content->presetPage->Function_SetCurrent();
+    }
 }
 
 void MainComp::WIN_Action (WinMovCan* strip, int code)

@@ -284,7 +284,7 @@ void VemoraAudioProcessor::sendToSynth (int delayMs)
         return;
     }
 
-    const double rate = isUsableRate (engine.sampleRate) ? engine.sampleRate : 1000.0;
+    const double rate = isUsableRate (engine.sampleRate) ? engine.sampleRate.load() : 1000.0;
     const double msPerSample = 1000.0 / rate;
 
     // Every event leaves at the same delay plus its place in the block. A host that runs blocks

@@ -36,12 +36,12 @@ int delayMs (int latencyMode, int rateClass, const juce::Array<int>& latencyValu
         return juce::isPositiveAndBelow (rateClass, 6) ? delays[rateClass] : 0;
     };
 
-    if (latencyMode <= userPerRateLimit)
+    // USER takes the delay the latency panel edits: the one of the current rate.
+    if (latencyMode <= userPerRateLimit || latencyMode == userPreset)
         return user (rateClass);
 
     switch (latencyMode)
     {
-        case userPreset:   return user (6);
         case smallPreset:  return preset (smallDelays);
         case mediumPreset: return preset (mediumDelays);
         case largePreset:  return preset (largeDelays);

@@ -7,9 +7,9 @@
 // all use the same delay.
 namespace SendDelay
 {
-// Latency presets of the MIDI setup; 0-99 select the user delay of the current rate.
+// Latency presets of the MIDI setup; 0-99 and USER select the user delay of the current rate.
 constexpr int userPerRateLimit = 99;
-constexpr int userPreset = 400;   // "USER": the seventh user delay
+constexpr int userPreset = 400;   // "USER"
 constexpr int smallPreset = 401;  // "SMALL"
 constexpr int mediumPreset = 402; // "MEDIUM"
 constexpr int largePreset = 403;  // "LARGE"

@@ -69,3 +69,21 @@ TEST (AboutPanel, ClickAndTimerAskToClose)
     EXPECT_EQ (counter.calls, 2);
     panel.removeChangeListener (&counter);
 }
+
+TEST (AboutPanel, EscapeAsksToCloseOtherKeysAreLeft)
+{
+    AboutPanel panel;
+    Counter counter;
+    panel.addChangeListener (&counter);
+
+    for (const auto& key : { juce::KeyPress ('a'), juce::KeyPress (juce::KeyPress::returnKey), juce::KeyPress (juce::KeyPress::F5Key),
+                             juce::KeyPress ('a', juce::ModifierKeys::shiftModifier, 'A') })
+        EXPECT_FALSE (panel.keyPressed (key)) << key.getTextDescription();
+    panel.dispatchPendingMessages();
+    EXPECT_EQ (counter.calls, 0);
+
+    EXPECT_TRUE (panel.keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    panel.dispatchPendingMessages();
+    EXPECT_EQ (counter.calls, 1);
+    panel.removeChangeListener (&counter);
+}

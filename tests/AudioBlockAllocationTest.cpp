@@ -59,6 +59,7 @@ struct Scenario
     const char* name;
     bool playing;
     bool traffic;
+    BuildVariant variant = BuildVariant::Instrument;
 };
 
 class AudioBlockAllocations : public ::testing::TestWithParam<Scenario>
@@ -76,7 +77,8 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
 
     for (const int blockSize : { 64, 512, 2048 })
     {
-        AudioBlockRig rig;
+        AudioBlockRig rig (scenario.variant);
+        const bool control = scenario.variant == BuildVariant::Control;
         // With traffic the virtual output is kept from piling up more messages than it has room
         // for (that is the test double's storage, not the audio block's): they leave at once.
         rig.engine().latencyMode = scenario.traffic ? 300 : 402;
@@ -139,8 +141,11 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
 
         EXPECT_EQ (allocations, 0) << scenario.name << ", " << blockSize << " samples";
         countAndClearSent();
-        EXPECT_GT (sent, scenario.traffic ? 200u * 40u : 0u) << "the synthesizer heard nothing";
-        if (scenario.playing) // a clock every 1000 samples over the 199 playing blocks
+        if (control)
+            EXPECT_EQ (sent, 0u) << "the control build's audio block sends nothing to the synthesizer";
+        else
+            EXPECT_GT (sent, scenario.traffic ? 200u * 40u : 0u) << "the synthesizer heard nothing";
+        if (scenario.playing && ! control) // a clock every 1000 samples over the 199 playing blocks
         {
             EXPECT_GE (sent, (size_t) (199 * blockSize / 1000)) << "the clock did not run";
         }
@@ -151,6 +156,12 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
 INSTANTIATE_TEST_SUITE_P (Scenarios, AudioBlockAllocations,
                           ::testing::Values (Scenario { "idle", false, false },
                                              Scenario { "clock running", true, false },
-                                             Scenario { "host MIDI and synthesizer notes", true, true }),
-                          [] (const auto& info) { return std::string (info.param.traffic ? "Traffic" : info.param.playing ? "ClockRunning" : "Idle"); });
+                                             Scenario { "host MIDI and synthesizer notes", true, true },
+                                             Scenario { "control build, idle", false, false, BuildVariant::Control },
+                                             Scenario { "control build, host MIDI and synthesizer notes", true, true, BuildVariant::Control }),
+                          [] (const auto& info)
+                          {
+                              return std::string (info.param.variant == BuildVariant::Control ? "Control" : "")
+                                     + (info.param.traffic ? "Traffic" : info.param.playing ? "ClockRunning" : "Idle");
+                          });
 } // namespace

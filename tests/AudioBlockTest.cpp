@@ -205,7 +205,7 @@ TEST_F (AudioBlock, SendDelayFollowsThePresetAndRate)
     quietClock();
     struct Case { int mode; double sampleRate; int delay; };
     for (const auto c : { Case { 402, 96000.0, 31 }, Case { 402, 44100.0, 67 }, Case { 401, 48000.0, 62 },
-                          Case { 403, 192000.0, 40 }, Case { 300, 48000.0, 0 }, Case { 400, 48000.0, 25 },
+                          Case { 403, 192000.0, 40 }, Case { 300, 48000.0, 0 }, Case { 400, 48000.0, 11 },
                           Case { 0, 88200.0, 13 } })
     {
         rig.engine().latencyMode = c.mode;

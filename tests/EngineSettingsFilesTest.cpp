@@ -80,8 +80,17 @@ TEST_F (EngineSettingsFiles, FirstStartCreatesTheFolderAndBothFilesWithTheDefaul
     EXPECT_EQ (engine->latencyMode, 0);
     EXPECT_EQ (engine->portNames, juce::StringArray ({ "NONE", "NONE", "NONE", "0" }));
 
+    // What every start adds is no change: closing writes nothing.
+    engine.reset();
+    EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), defaultSettingsRecord());
+
+    // A change of the instance's own is written with what the start added.
+    engine = bed.makeEngine();
+    engine->setSettingsInt (20, 0x0345);
     engine.reset();
     auto saved = defaultSettingsRecord();
+    saved[22] = 0x03;
+    saved[23] = 0x45;
     saved[6] = 1;
     saved[68 + 2] = 0x01; // 333 = 00 00 01 4D
     saved[68 + 3] = 0x4D;

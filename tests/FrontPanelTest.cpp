@@ -357,3 +357,43 @@ TEST (FrontPanel, TheMenuButtonReportsEveryRelease)
     EXPECT_EQ (button.actionCode, AppSetBarBut::releaseCode);
     button.removeChangeListener (&count);
 }
+
+// The banner is opaque and the bank and program readout sits on it: once a zoom of the banner
+// ends, the readout shows again.
+TEST (FrontPanel, TheReadoutShowsAgainAfterTheBannerWasZoomed)
+{
+    FrontPanelRig rig;
+    rig.panel.ScaleEditor (0.5f);
+    rig.panel.setSize (1000, 400);
+    rig.scrollTo (0);
+    const auto readout = rig.panel.sevenSeg->getBounds();
+    ASSERT_FALSE (readout.isEmpty());
+    auto probe = [&] { return rig.panel.createComponentSnapshot (readout, false); };
+    auto same = [] (const juce::Image& a, const juce::Image& b)
+    {
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    return false;
+        return true;
+    };
+
+    const auto shown = probe();
+    rig.panel.sevenSeg->setVisible (false);
+    const auto hidden = probe();
+    rig.panel.sevenSeg->setVisible (true);
+    ASSERT_FALSE (same (shown, hidden)) << "the probe must see the readout";
+
+    // A right-click on a banner control asks for the zoom, as P.B. RANGE does.
+    auto& banner = *rig.panel.getSection (20);
+    rig.panel.changeListenerCallback (&banner);
+    ASSERT_TRUE (rig.panel.isZoomActive());
+    rig.finishAnimation();
+    rig.panel.zoomFrame.timerCallback();
+    rig.panel.changeListenerCallback (rig.panel.curtains[0].get());
+    ASSERT_FALSE (rig.panel.isZoomActive());
+
+    EXPECT_EQ (rig.panel.sevenSeg->getBounds(), readout);
+    EXPECT_TRUE (same (probe(), shown));
+    EXPECT_LT (rig.panel.getIndexOfChildComponent (&banner), rig.panel.getIndexOfChildComponent (rig.panel.sevenSeg.get()));
+}

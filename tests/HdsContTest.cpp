@@ -305,3 +305,32 @@ TEST (HdsContGestures, AZoomRequestDoesNotSwallowAWaitingValueChange)
     deliver (*control);
     EXPECT_EQ (recorder.codes, (std::vector<int> { 0, 100 }));
 }
+
+// A zoom request still waiting when the next gesture starts reaches the section first.
+TEST (HdsContGestures, AZoomRequestIsDeliveredBeforeTheGestureThatFollowsAtOnce)
+{
+    enum class Gesture { wheel, press };
+    struct Case { int p; Gesture gesture; juce::Point<float> press; std::vector<int> codes; };
+    const Case cases[] = {
+        { 107, Gesture::wheel, {}, { 100, 0 } },          // the value change has its own message
+        { 107, Gesture::press, pt (20, 141), { 100, 0 } },
+        { 27, Gesture::wheel, {}, { 100 } },              // no message of its own: the zoom must still arrive
+        { 10, Gesture::press, pt (42, 5), { 100 } },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.p) + (c.gesture == Gesture::wheel ? " wheel" : " press"));
+        FakeProcessor processor;
+        processor.setValue (c.p, 0);
+        auto control = makeControl (processor, c.p);
+        ActionRecorder recorder (*control);
+        clickAt (*control, pt (10, 10), right);
+        if (c.gesture == Gesture::wheel)
+            wheelAt (*control, pt (5, 5), 1.0f);
+        else
+            clickAt (*control, c.press);
+        deliver (*control);
+        EXPECT_EQ (recorder.codes, c.codes);
+        EXPECT_FALSE (processor.reports.empty()) << "the gesture changed the value";
+    }
+}

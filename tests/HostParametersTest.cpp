@@ -16,6 +16,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <thread>
@@ -113,6 +114,19 @@ protected:
         for (auto& m : synthIn->getSent())
             out.push_back (m.bytes());
         return out;
+    }
+
+    // Heap allocations while the automation runs three times, after a first run that may set
+    // things up; what it sent before is forgotten.
+    long automationAllocations (const std::function<void (float)>& automate)
+    {
+        automate (0.25f);
+        flushSent();
+
+        vemora::test::ScopedAllocationCount counter;
+        for (float v : { 0.5f, 0.75f, 1.0f })
+            automate (v);
+        return counter.count();
     }
 
     // Sends leave on the output's own thread. A marker sent now leaves after everything sent
@@ -263,24 +277,13 @@ TEST_F (HostParameters, PerformanceParametersFromTheHostDoNotAllocate)
         GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
 
     engine().midiChannel = 3;
-    auto automate = [this] (float v)
+    const auto allocations = automationAllocations ([this] (float v)
     {
         processor->setParameter (862 + 74, v);
         processor->setParameter (990 + 60, v);
         processor->setParameter (1119, v);
         processor->setParameter (1118, v);
-    };
-
-    automate (0.25f); // first use may set things up
-    flushSent();
-
-    long allocations = 0;
-    {
-        vemora::test::ScopedAllocationCount counter;
-        for (float v : { 0.5f, 0.75f, 1.0f })
-            automate (v);
-        allocations = counter.count();
-    }
+    });
 
     EXPECT_EQ (allocations, 0);
     EXPECT_EQ (flushSent().size(), 12u);
@@ -447,10 +450,8 @@ int expectedDelay (int mode, int rateClass, const juce::Array<int>& user)
 {
     static const int small[] = { 66, 62, 34, 32, 22, 20 }, medium[] = { 67, 64, 34, 31, 23, 20 },
                      large[] = { 138, 128, 70, 64, 45, 40 };
-    if (mode >= 0 && mode <= 99)
+    if ((mode >= 0 && mode <= 99) || mode == 400) // USER: the delay the latency panel edits
         return rateClass < user.size() ? user[rateClass] : 0;
-    if (mode == 400)
-        return user.size() >= 7 ? user[6] : 0;
     if (mode == 401) return small[rateClass];
     if (mode == 402) return medium[rateClass];
     if (mode == 403) return large[rateClass];
@@ -525,7 +526,28 @@ TEST_F (HostParametersControlBuild, AutomationLeavesAtOnce)
     processor->setParameter (processor->parameterToHost[23], 0.5f);
     ASSERT_TRUE (synthIn->waitForSent (1));
     for (auto& m : synthIn->getSent())
+    {
         EXPECT_NEAR (m.dueMs, 1000.0, 1.0);
+        EXPECT_FALSE (m.immediate) << "through the output's own thread, not the caller's";
+    }
+}
+
+// Hosts automate on the audio thread: voice parameters and performance parameters alike.
+TEST_F (HostParametersControlBuild, AutomationDoesNotAllocate)
+{
+    if (! vemora::test::ScopedAllocationCount::isAvailable())
+        GTEST_SKIP() << "allocation counting is not available in sanitizer builds";
+
+    const int voice = processor->parameterToHost[23];
+    const auto allocations = automationAllocations ([this, voice] (float v)
+    {
+        processor->setParameter (voice, v);
+        processor->setParameter (862 + 74, v);
+        processor->setParameter (1118, v);
+    });
+
+    EXPECT_EQ (allocations, 0);
+    EXPECT_FALSE (flushSent().empty());
 }
 
 //==============================================================================

@@ -241,12 +241,12 @@ TEST (MainWindowDispatch, LibraryHighlight)
     auto& main = rig.main();
     rig.push ({ GuiEvent::presetSelected }); // no library window: nothing
 
-    main.libraryWindow = std::make_unique<Lib_Manager_Win> (rig.engine());
+    main.libraryWindow = std::make_unique<Lib_Manager_Win>();
     if (main.libraryWindow->getContent() == nullptr)
-        main.libraryWindow->setContentOwned (new Lib_Manager_Comp (rig.engine()), false);
+        main.libraryWindow->setContentOwned (new Lib_Manager_Comp (*rig.processor), false);
     auto& content = *main.libraryWindow->getContent();
     if (content.presetPage == nullptr)
-        content.presetPage = std::make_unique<Plugin_Bank>();
+        content.presetPage = std::make_unique<Plugin_Bank> (*rig.processor);
     if (content.presetPage->list == nullptr)
         content.presetPage->list = std::make_unique<Plugin_File>();
     auto& list = *content.presetPage->list;

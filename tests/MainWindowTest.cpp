@@ -452,6 +452,26 @@ TEST (MainWindowAbout, AClickClosesIt)
     EXPECT_FALSE (main.aboutPanelShown) << "a second call closes it";
 }
 
+TEST (MainWindowAbout, EscapeClosesIt)
+{
+    WindowRig rig;
+    auto& main = rig.open();
+    main.hide_About();
+
+    main.show_About (0);
+    ASSERT_NE (main.aboutPanel, nullptr);
+    // The panel is modal, so the window's keys go to it rather than to the main key catcher.
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), main.aboutPanel.get());
+    EXPECT_TRUE (main.keyboardPanel->keyCatcher->isCurrentlyBlockedByAnotherModalComponent());
+
+    EXPECT_FALSE (main.aboutPanel->keyPressed (juce::KeyPress ('x')));
+    EXPECT_TRUE (main.aboutPanel->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    ASSERT_TRUE (pumpUntil ([&] { return main.aboutPanel == nullptr; }, 5000));
+    EXPECT_FALSE (main.aboutPanelShown);
+    EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 0);
+    EXPECT_EQ (juce::Component::getCurrentlyModalComponent(), nullptr);
+}
+
 TEST (MainWindowAbout, NothingWhileATransferRuns)
 {
     WindowRig rig;

@@ -360,7 +360,9 @@ TEST_F (PortsTest, RefreshWithUnchangedDevicesKeepsEntriesAndOpenDevices)
     EXPECT_EQ (bytesOf (drain (*synthOut)), (std::vector<Bytes> { { 0xb0, 7, 1 } }));
 }
 
-TEST_F (PortsTest, DeviceInsertedInFrontShiftsPositionsButNotIndexes)
+// A device plugged in ahead of the open one: the index follows the open device, so sends keep
+// reaching it and nothing goes to the newcomer.
+TEST_F (PortsTest, DeviceInsertedInFrontTakesTheIndexesAlong)
 {
     openInput();
     openOutput();
@@ -377,21 +379,27 @@ TEST_F (PortsTest, DeviceInsertedInFrontShiftsPositionsButNotIndexes)
     EXPECT_EQ (ports.inDevices[1].get(), inEntry);
     EXPECT_EQ (ports.outDevices[1].get(), outEntry);
     EXPECT_EQ (ports.inDevices[0]->deviceInfo.name, "New");
-    EXPECT_EQ (ports.inIndex, 0);
-    EXPECT_EQ (ports.outIndex, 0);
+    EXPECT_EQ (ports.inIndex, 1);
+    EXPECT_EQ (ports.outIndex, 1);
+    EXPECT_TRUE (ports.inOpen);
+    EXPECT_TRUE (ports.outOpen);
     EXPECT_EQ (synthIn->getNumStartedPorts(), 1);
     EXPECT_EQ (synthOut->getNumOpenPorts(), 1);
 
-    // Position 0 now holds an entry without an open output: the send goes nowhere.
-    ports.Send_CC (1, 7, 1);
-    EXPECT_EQ (synthOut->getNumSent() + (size_t) synthOut->getNumPending(), 0u);
-    EXPECT_EQ (newOut->getNumSent() + (size_t) newOut->getNumPending(), 0u);
-
-    ports.open_Device (false, 1, nullptr);
     ports.Send_CC (1, 7, 2);
     EXPECT_EQ (bytesOf (drain (*synthOut)), (std::vector<Bytes> { { 0xb0, 7, 2 } }));
+    EXPECT_EQ (newOut->getNumSent() + (size_t) newOut->getNumPending(), 0u);
+
+    // A closed input's kept index moves with its entry as well.
+    ports.closeDevice (true, ports.inIndex);
+    backend.removeDevice (true, "in-new");
+    ports.updateDeviceList (true);
+    EXPECT_EQ (ports.inIndex, 0);
+    EXPECT_FALSE (ports.inOpen);
 }
 
+// A device unplugged while open: its direction is closed, not left pointing at whatever moved
+// into its place.
 TEST_F (PortsTest, RefreshReleasesTheEntriesOfDevicesThatWentAway)
 {
     openInput();
@@ -406,6 +414,10 @@ TEST_F (PortsTest, RefreshReleasesTheEntriesOfDevicesThatWentAway)
     EXPECT_EQ (ports.outDevices.size(), 1);
     EXPECT_EQ (synthIn->getNumOpenPorts(), 0);
     EXPECT_EQ (synthOut->getNumOpenPorts(), 0);
+    EXPECT_FALSE (ports.inOpen);
+    EXPECT_FALSE (ports.outOpen);
+    EXPECT_EQ (ports.inIndex, -1);
+    EXPECT_EQ (ports.outIndex, -1);
 
     ports.Send_CC (1, 7, 1); // index 0 is now "Other", which holds no output
     EXPECT_EQ (otherOut->getNumSent() + (size_t) otherOut->getNumPending(), 0u);

@@ -67,7 +67,7 @@ struct Counter : juce::ChangeListener
 //==============================================================================
 TEST (MidiSetupResults, SwitchesSetTheirFlagAndByteThenSave)
 {
-    struct Case { int code; int byte; bool MidiCntrState::*flag; };
+    struct Case { int code; int byte; std::atomic<bool> MidiCntrState::*flag; };
     const Case cases[] = {
         { 202, 4, &MidiCntrState::hostToPortThru },
         { 206, 7, &MidiCntrState::clockSwitch },
@@ -285,10 +285,10 @@ TEST (MidiSetupPanel, OpensOverTheWholeWindowAndTogglesClosed)
     EXPECT_TRUE (panel.isVisible());
     EXPECT_TRUE (panel.isAlwaysOnTop());
     EXPECT_EQ (rig.keyContext(), 107);
-    EXPECT_EQ (panel.selectedInput, 1);
-    EXPECT_EQ (panel.selectedOutput, 1);
-    EXPECT_TRUE (panel.inputOpen);
-    EXPECT_TRUE (panel.outputOpen);
+    EXPECT_EQ (panel.inputView.choice, 1);
+    EXPECT_EQ (panel.outputView.choice, 1);
+    EXPECT_TRUE (panel.inputView.open);
+    EXPECT_TRUE (panel.outputView.open);
     EXPECT_EQ (panel.statusLabel->getText(), "------");
     EXPECT_EQ (panel.latencyPanel->preset, 403);
     EXPECT_EQ (panel.latencyPanel->delays, rig.engine().latencyValues);
@@ -336,21 +336,22 @@ TEST (MidiSetupPanel, PortChoicesShowInThePanel)
     main.show_MIDI();
     auto& panel = *main.midiSetup;
 
+    // A choice naming no device leaves the name as it was: the box shows that name, not the choice.
     struct Step { int code, value, selectedIn, selectedOut; bool inOpen, outOpen; };
     const Step steps[] = {
         { 300, 0, 0, 1, false, true },
         { 302, 2, 0, 2, false, true },
         { 300, 2, 2, 2, true, true },
         { 302, 0, 2, 0, true, false },
-        { 302, 9, 2, 9, true, false },
+        { 302, 9, 2, 0, true, false },
     };
     for (const auto& s : steps)
     {
         main.Config_MIDI (s.code, s.value);
-        EXPECT_EQ (panel.selectedInput, s.selectedIn) << s.code << "/" << s.value;
-        EXPECT_EQ (panel.selectedOutput, s.selectedOut) << s.code << "/" << s.value;
-        EXPECT_EQ (panel.inputOpen, s.inOpen) << s.code << "/" << s.value;
-        EXPECT_EQ (panel.outputOpen, s.outOpen) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.inputView.choice, s.selectedIn) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.outputView.choice, s.selectedOut) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.inputView.open, s.inOpen) << s.code << "/" << s.value;
+        EXPECT_EQ (panel.outputView.open, s.outOpen) << s.code << "/" << s.value;
     }
 }
 
@@ -380,21 +381,11 @@ TEST (MidiSetupPanel, OpeningClosesTheAboutPanelAndNothingOpensDuringATransfer)
     EXPECT_TRUE (main.midiSetupShown) << "nor closes";
 }
 
-TEST (MidiSetupPanel, ClosingTheEditorWithThePanelOpenWritesNoPortsFile)
-{
-    PanelRig rig;
-    rig.main->hide_MIDI();
-    EXPECT_FALSE (EngineTestBed::portsFile().exists()) << "not shown: nothing";
-
-    rig.main->show_MIDI();
-    rig.main.reset();
-    EXPECT_FALSE (EngineTestBed::portsFile().exists());
-}
-
 TEST (MidiSetupPanel, GlobalsWindowOpensAndItsCloseBoxClosesIt)
 {
     PluginRig rig;
     MIDI_Setup panel (rig.engine());
+    panel.setSize (900, 712);
 
     panel.show_Globals();
     ASSERT_NE (panel.globalsWindow, nullptr);

@@ -31,7 +31,7 @@ TEST (SendDelay, PresetByRateClassTable)
         { 57,  { 11, 12, 13, 14, 15, 16 } },
         { 99,  { 11, 12, 13, 14, 15, 16 } },
         { -3,  { 11, 12, 13, 14, 15, 16 } },
-        { 400, { 17, 17, 17, 17, 17, 17 } },   // USER: the seventh value at every rate
+        { 400, { 11, 12, 13, 14, 15, 16 } },   // USER: the delay of the rate, as the latency panel edits it
         { 401, { 66, 62, 34, 32, 22, 20 } },   // SMALL
         { 402, { 67, 64, 34, 31, 23, 20 } },   // MEDIUM
         { 403, { 138, 128, 70, 64, 45, 40 } }, // LARGE
@@ -59,12 +59,13 @@ TEST (SendDelay, ExamplesAtRealRates)
 TEST (SendDelay, MissingUserValuesGiveZero)
 {
     const juce::Array<int> six { 5, 6, 7, 8, 9, 10 };
-    EXPECT_EQ (SendDelay::delayMs (400, 0, six), 0); // no seventh value
+    EXPECT_EQ (SendDelay::delayMs (400, 5, six), 10); // USER needs no seventh value
     EXPECT_EQ (SendDelay::delayMs (0, 5, six), 10);
 
     const juce::Array<int> three { 5, 6, 7 };
     EXPECT_EQ (SendDelay::delayMs (0, 2, three), 7);
     EXPECT_EQ (SendDelay::delayMs (0, 3, three), 0);
+    EXPECT_EQ (SendDelay::delayMs (400, 3, three), 0);
     EXPECT_EQ (SendDelay::delayMs (0, 0, {}), 0);
     EXPECT_EQ (SendDelay::delayMs (400, 0, {}), 0);
 }
@@ -72,9 +73,9 @@ TEST (SendDelay, MissingUserValuesGiveZero)
 TEST (SendDelay, RateClassOutsideTheTableGivesZero)
 {
     const juce::Array<int> user { 11, 12, 13, 14, 15, 16, 17 };
-    for (const int mode : { 0, 401, 402, 403 })
+    for (const int mode : { 0, 400, 401, 402, 403 })
     {
-        EXPECT_EQ (SendDelay::delayMs (mode, 6, user), mode == 0 ? 17 : 0) << "mode " << mode;
+        EXPECT_EQ (SendDelay::delayMs (mode, 6, user), mode <= 400 ? 17 : 0) << "mode " << mode;
         EXPECT_EQ (SendDelay::delayMs (mode, -1, user), 0) << "mode " << mode;
         EXPECT_EQ (SendDelay::delayMs (mode, 1000, user), 0) << "mode " << mode;
     }
@@ -89,6 +90,7 @@ TEST (SendDelay, UserValuesAreKeptWithinTheSettingRange)
     EXPECT_EQ (SendDelay::delayMs (0, 2, user), 1000);
     EXPECT_EQ (SendDelay::delayMs (0, 3, user), 1000);
     EXPECT_EQ (SendDelay::delayMs (0, 4, user), 0);
-    EXPECT_EQ (SendDelay::delayMs (400, 0, user), 1000);
+    EXPECT_EQ (SendDelay::delayMs (400, 0, user), 0);
+    EXPECT_EQ (SendDelay::delayMs (400, 2, user), 1000);
 }
 } // namespace

@@ -12,6 +12,8 @@
 #include <sys/resource.h>
 #include <atomic>
 #include <csignal>
+#include <map>
+#include <limits>
 #include <random>
 #include <thread>
 
@@ -24,15 +26,16 @@ constexpr size_t bankBytes = 65536;
 constexpr size_t cacheSize = MidiCntrState::bankCacheSize;
 
 enum class Target { record, ports, cache };
-enum class Damage { empty, half, randomWhole, randomShort, folder, unreadable };
-enum class Loaded { markers, readablePart, asIs, defaults };
+enum class Damage { empty, half, randomWhole, randomShort, outOfRange, folder, unreadable };
+enum class Loaded { markers, readablePart, asIs, mended, defaults };
 enum class OnDisk { rewritten, untouched, folderKept };
 
 const char* nameOf (Target t) { return t == Target::record ? "record" : t == Target::ports ? "ports" : "cache"; }
 
 const char* nameOf (Damage d)
 {
-    const char* names[] = { "size 0", "half", "random bytes of the right size", "random short bytes", "a folder", "unreadable" };
+    const char* names[] = { "size 0", "half", "random bytes of the right size", "random short bytes", "fields out of range",
+                            "a folder", "unreadable" };
     return names[(int) d];
 }
 
@@ -101,6 +104,39 @@ Bytes withoutEngineFields (Bytes record)
     return record;
 }
 
+// The fields read back from the record, which a damaged file gets the defaults for.
+struct CheckedField
+{
+    int offset, size;
+};
+
+const CheckedField checkedFields[] = {
+    { 4, 1 }, { 6, 1 }, { 7, 1 }, { 10, 1 }, { 20, 4 }, { 24, 4 }, { 28, 4 }, { 36, 4 }, { 40, 4 }, { 44, 4 },
+    { 48, 4 }, { 52, 4 }, { 56, 4 }, { 68, 4 }, { 172, 4 }, { 176, 4 }, { 180, 4 }, { 184, 4 }, { 188, 4 },
+    { 192, 4 }, { 200, 4 }, { 220, 1 },
+};
+
+Bytes withoutCheckedFields (Bytes record)
+{
+    for (const auto& f : checkedFields)
+        std::fill (record.begin() + f.offset, record.begin() + f.offset + f.size, 0);
+    return record;
+}
+
+void putInt (Bytes& record, int offset, int value)
+{
+    for (int i = 0; i < 4; ++i)
+        record[(size_t) (offset + i)] = (juce::uint8) ((juce::uint32) value >> (24 - 8 * i));
+}
+
+// A record the reader takes as it is.
+bool isSoundRecord (const Bytes& record)
+{
+    juce::MemoryBlock again;
+    return SettingsFileReaders::readRecord (record.data(), record.size(), again)
+           && Bytes (static_cast<const juce::uint8*> (again.getData()), static_cast<const juce::uint8*> (again.getData()) + again.getSize()) == record;
+}
+
 bool queued (MidiCntrState& engine, juce::uint32 word)
 {
     return engine.takeGuiEvents().contains (word);
@@ -150,8 +186,9 @@ struct DamageCase
 const DamageCase damageCases[] = {
     { Target::record, Damage::empty,       Loaded::defaults,     OnDisk::rewritten,  false },
     { Target::record, Damage::half,        Loaded::readablePart, OnDisk::rewritten,  true },
-    { Target::record, Damage::randomWhole, Loaded::asIs,         OnDisk::rewritten,  false }, // the record has no check to fail
+    { Target::record, Damage::randomWhole, Loaded::asIs,         OnDisk::rewritten,  true }, // judged by its fields
     { Target::record, Damage::randomShort, Loaded::readablePart, OnDisk::rewritten,  true },
+    { Target::record, Damage::outOfRange,  Loaded::mended,       OnDisk::rewritten,  true },
     { Target::record, Damage::folder,      Loaded::defaults,     OnDisk::folderKept, false },
     { Target::record, Damage::unreadable,  Loaded::defaults,     OnDisk::untouched,  false },
     { Target::ports,  Damage::empty,       Loaded::defaults,     OnDisk::rewritten,  false },
@@ -177,6 +214,14 @@ Bytes damaged (const Bytes& original, Target target, Damage damage)
         case Damage::half:        return Bytes (original.begin(), original.begin() + (long) original.size() / 2);
         case Damage::randomWhole: return noise (original.size(), 7, ports);
         case Damage::randomShort: return noise (target == Target::record ? 123 : ports ? 2 : 1000, 11, ports);
+        case Damage::outOfRange:
+        {
+            auto record = original;
+            record[6] = 40;            // no MIDI channel
+            putInt (record, 28, 5000); // a scale above 1.0
+            record[7] = 2;             // a switch neither on nor off
+            return record;
+        }
         default:                  return original;
     }
 }
@@ -223,6 +268,7 @@ TEST_F (SettingsFolderDamage, FileTimesDamageTable)
             {
                 const auto record = recordOf (*engine);
                 ASSERT_EQ (record.size(), 400u);
+                EXPECT_TRUE (isSoundRecord (record));
                 if (c.loaded == Loaded::defaults)
                 {
                     EXPECT_EQ (engine->midiChannel.load(), 1);
@@ -233,14 +279,28 @@ TEST_F (SettingsFolderDamage, FileTimesDamageTable)
                     // The bytes the file holds, the defaults after them.
                     auto expected = defaultSettingsRecord();
                     std::copy (stored.begin(), stored.end(), expected.begin());
-                    EXPECT_EQ (withoutEngineFields (record), withoutEngineFields (expected));
+                    EXPECT_EQ (withoutCheckedFields (withoutEngineFields (record)), withoutCheckedFields (withoutEngineFields (expected)));
                     EXPECT_EQ (record[222], 100);
                     if (c.damage == Damage::half)
+                    {
+                        EXPECT_EQ (withoutEngineFields (record), withoutEngineFields (expected));
                         EXPECT_EQ (engine->midiChannel.load(), 5);
+                    }
+                }
+                else if (c.loaded == Loaded::mended)
+                {
+                    // Each field out of range has its default; the others are kept.
+                    auto expected = original;
+                    putInt (expected, 28, 1000);
+                    expected[7] = 0;
+                    EXPECT_EQ (withoutEngineFields (record), withoutEngineFields (expected));
+                    EXPECT_EQ (engine->midiChannel.load(), 1);
                 }
                 else
                 {
-                    EXPECT_TRUE (std::equal (stored.begin() + 100, stored.begin() + 172, record.begin() + 100));
+                    auto kept = stored;
+                    kept[222] = record[222]; // a velocity below 20 loads as 100
+                    EXPECT_EQ (withoutCheckedFields (withoutEngineFields (record)), withoutCheckedFields (withoutEngineFields (kept)));
                 }
                 break;
             }
@@ -312,6 +372,59 @@ TEST_F (SettingsFolderDamage, FileTimesDamageTable)
         else
         {
             EXPECT_EQ (copies.size(), 0);
+        }
+    }
+}
+
+// Each field read back holds what the system writes there, or the file is taken as damaged and
+// that field alone gets its default.
+TEST (SettingsRecordFields, EachFieldReadBackIsJudgedByItsValues)
+{
+    struct Case { int offset, size; std::vector<int> sound, damaged; };
+    const std::vector<int> switchSound { 0, 1 }, switchDamaged { 2, 255 };
+    const std::vector<int> sizeSound { 0, 540, 2760, 32767 }, sizeDamaged { -1, 32768, std::numeric_limits<int>::min() };
+    const std::vector<int> delaySound { 0, 1000 }, delayDamaged { -1, 1001 };
+    const Case cases[] = {
+        { 4, 1, switchSound, switchDamaged }, { 7, 1, switchSound, switchDamaged },
+        { 10, 1, switchSound, switchDamaged }, { 220, 1, switchSound, switchDamaged },
+        { 6, 1, { 0, 1, 16 }, { 17, 255 } },
+        { 20, 4, sizeSound, sizeDamaged }, { 24, 4, sizeSound, sizeDamaged }, { 36, 4, sizeSound, sizeDamaged },
+        { 40, 4, sizeSound, sizeDamaged }, { 44, 4, sizeSound, sizeDamaged }, { 48, 4, sizeSound, sizeDamaged },
+        { 52, 4, sizeSound, sizeDamaged }, { 56, 4, sizeSound, sizeDamaged },
+        { 28, 4, { 0, 100, 750, 1000 }, { 1001, -750 } },
+        { 68, 4, { 0, 333 }, { 1, 332, 334, 0x014D0000 } },
+        { 172, 4, delaySound, delayDamaged }, { 176, 4, delaySound, delayDamaged }, { 180, 4, delaySound, delayDamaged },
+        { 184, 4, delaySound, delayDamaged }, { 188, 4, delaySound, delayDamaged }, { 192, 4, delaySound, delayDamaged },
+        { 200, 4, delaySound, delayDamaged },
+        // Read by nothing: any value is kept.
+        { 0, 1, { 0, 17, 255 }, {} }, { 60, 4, { -5, 123456 }, {} }, { 196, 4, { -1, 401, 99999 }, {} },
+        { 221, 1, { 0, 72, 200 }, {} },
+    };
+
+    const auto defaults = defaultSettingsRecord();
+    for (const auto& c : cases)
+    {
+        for (const bool expectSound : { true, false })
+        {
+            for (const int value : expectSound ? c.sound : c.damaged)
+            {
+                SCOPED_TRACE (juce::String (c.offset) + " holding " + juce::String (value));
+                auto stored = defaults;
+                stored.resize (c.offset == 196 ? 500 : 400, 7); // a longer record is judged the same
+                if (c.size == 1)
+                    stored[(size_t) c.offset] = (juce::uint8) value;
+                else
+                    putInt (stored, c.offset, value);
+
+                juce::MemoryBlock record;
+                EXPECT_EQ (SettingsFileReaders::readRecord (stored.data(), stored.size(), record), expectSound);
+                const Bytes loaded (static_cast<const juce::uint8*> (record.getData()),
+                                    static_cast<const juce::uint8*> (record.getData()) + record.getSize());
+                auto expected = stored;
+                if (! expectSound)
+                    std::copy (defaults.begin() + c.offset, defaults.begin() + c.offset + c.size, expected.begin() + c.offset);
+                EXPECT_EQ (loaded, expected);
+            }
         }
     }
 }
@@ -403,6 +516,57 @@ TEST_F (SettingsFolderDamage, FailedCacheSaveAtCloseLeavesTheOldCache)
     std::signal (SIGXFSZ, previousHandler);
 
     EXPECT_TRUE (readBytes (EngineTestBed::bankCacheFile()) == before);
+}
+
+//==============================================================================
+// Closing writes only what this instance changed, and reads the bank cache only to merge into it.
+TEST_F (SettingsFolderDamage, ARunThatChangesNothingLeavesEveryFileAsItWas)
+{
+    plantMarkers (bed);
+    bed.makeEngine(); // settles what a first start adds (the channel, the latency block)
+
+    const auto folder = EngineTestBed::settingsFolder();
+    const auto past = juce::Time (2001, 0, 1, 12, 0);
+    std::map<juce::String, Bytes> before;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+    {
+        ASSERT_TRUE (f.setLastModificationTime (past));
+        before[f.getFileName()] = readBytes (f);
+    }
+    ASSERT_EQ (before.size(), 3u);
+
+    std::map<juce::String, int> reads;
+    bed.readFails = [&reads] (const juce::File& f) { ++reads[f.getFileName()]; return false; };
+    auto engine = bed.makeEngine();
+    reads.clear();
+    engine.reset();
+
+    EXPECT_TRUE (reads.empty()) << "the bank cache was read at close";
+    std::map<juce::String, Bytes> after;
+    for (const auto& f : folder.findChildFiles (juce::File::findFiles, false))
+    {
+        after[f.getFileName()] = readBytes (f);
+        EXPECT_EQ (f.getLastModificationTime(), past) << f.getFileName();
+    }
+    EXPECT_TRUE (after == before);
+}
+
+TEST_F (SettingsFolderDamage, AnEngineThatChangedNothingKeepsTheOthersChangeWhenItClosesLast)
+{
+    plantMarkers (bed);
+    auto changed = bed.makeEngine();
+    auto unchanged = bed.makeEngine();
+
+    // A channel from the front panel's popup, a window size.
+    changed->setSettingsByte (MidiCntrState::settingsChannelByte, 9);
+    changed->setSettingsInt (20, 1234);
+    changed.reset();
+    unchanged.reset();
+
+    const auto record = readBytes (EngineTestBed::settingsRecordFile());
+    ASSERT_EQ (record.size(), 400u);
+    EXPECT_EQ (record[6], 9);
+    EXPECT_EQ (bed.makeEngine()->getSettingsInt (20), 1234);
 }
 
 //==============================================================================

@@ -52,7 +52,7 @@ TEST (GlobalValueTexts, MainValDes)
         { 3, 0, "All Channels" }, { 3, 16, "Channel 16" }, { 3, 17, "" },
         { 4, 1, "Out Master" }, { 4, 5, "19 Tone Equal Temp." }, { 4, 40, "40" },
         { 5, 3, "Trigger+Gate" }, { 6, 1, "CC" }, { 7, 2, "NRPN" }, { 8, 0, "ON" }, { 9, 2, "MIDI/USB" },
-        { 10, 1, "USB" }, { 11, 2, "Jump" }, { 12, 0, "Normal" }, { 13, 3, "Sus C/Seq O" }, { 13, 9, "9" },
+        { 10, 1, "USB" }, { 10, 3, "3" }, { 9, 3, "Trigger+Gate" }, { 11, 2, "Jump" }, { 12, 0, "Normal" }, { 13, 3, "Sus C/Seq O" }, { 13, 9, "9" },
         { 14, 2, "2" }, { 16, 1, "Mono" }, { 16, 2, "HrmA-12T" }, { 17, 16, "Arabian C" },
         { 18, 0, "Out" }, { 18, 1, "Thru" }, { 18, 7, "Curve 8" }, { 18, 8, "8" }, { 18, -3, "Curve -2" }, { 18, -1, "-1" },
         { 46, 9, "10" }, { 46, 10, "10" }, { 46, -3, "-2" },

@@ -41,7 +41,7 @@ juce::AudioProcessor& FakeProcessor::getAudioProcessor() noexcept
     return silent;
 }
 
-FakeProcessor::FakeProcessor()
+FakeProcessor::FakeProcessor (std::function<bool (const juce::File&)> readFails)
 {
     for (int i = 0; i < VoiceParameterTable::numRows; ++i)
     {
@@ -65,6 +65,7 @@ FakeProcessor::FakeProcessor()
     EngineOptions options;
     backend.connect (options);
     options.hostApplicationPath = juce::String ("/usr/bin/testhost");
+    options.readFails = std::move (readFails);
     engine = std::make_unique<MidiCntrState> (options);
 }
 

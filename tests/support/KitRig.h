@@ -3,6 +3,7 @@
 #include "engine/ProcessorAccess.h"
 #include "tests/support/VirtualMidiBackend.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <ostream>
@@ -20,7 +21,8 @@ namespace vemora::test
 class FakeProcessor : public ProcessorAccess
 {
 public:
-    FakeProcessor();
+    // readFails: the engine's test hook that makes a file's read fail like an I/O error.
+    explicit FakeProcessor (std::function<bool (const juce::File&)> readFails = nullptr);
     ~FakeProcessor() override;
 
     struct Report

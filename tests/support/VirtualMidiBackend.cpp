@@ -585,7 +585,7 @@ std::unique_ptr<MidiBackend::InputPort> VirtualMidiBackend::openInput (const juc
         device = findListed (inputs, identifier);
     }
 
-    if (device == nullptr)
+    if (device == nullptr || device->refusesToOpen())
         return {};
 
     return std::make_unique<InputPortImpl> (clock, std::move (device), callback);
@@ -603,7 +603,7 @@ std::unique_ptr<MidiBackend::OutputPort> VirtualMidiBackend::openOutput (const j
         device = findListed (outputs, identifier);
     }
 
-    if (device == nullptr)
+    if (device == nullptr || device->refusesToOpen())
         return {};
 
     return std::make_unique<OutputPortImpl> (clock, portClock ? std::move (portClock) : getClock(), std::move (device));

@@ -65,12 +65,17 @@ public:
         int getNumOpenPorts() const;
         int getNumStartedPorts() const;
 
+        // A listed device that the MIDI service refuses to open (busy, or held by another program).
+        void setRefusesToOpen (bool refuses) noexcept { refusing = refuses; }
+        bool refusesToOpen() const noexcept { return refusing; }
+
     private:
         friend class InputPortImpl;
         void enqueue (const juce::MidiMessage* message, const void* raw, int numRaw, double delayMs);
 
         const juce::MidiDeviceInfo info;
         const std::shared_ptr<Clock> clock;
+        std::atomic<bool> refusing { false };
         mutable std::mutex portsMutex;
         std::vector<InputPortImpl*> ports;
     };
@@ -102,12 +107,17 @@ public:
         void setSendsLongSysexWhole (bool whole) noexcept { sysexWhole = whole; }
         bool getSendsLongSysexWhole() const noexcept { return sysexWhole; }
 
+        // A listed device that the MIDI service refuses to open.
+        void setRefusesToOpen (bool refuses) noexcept { refusing = refuses; }
+        bool refusesToOpen() const noexcept { return refusing; }
+
     private:
         friend class OutputPortImpl;
         void deliver (const SentMessage& message);
 
         const juce::MidiDeviceInfo info;
         std::atomic<bool> sysexWhole { false };
+        std::atomic<bool> refusing { false };
 
         mutable std::mutex logMutex;
         mutable std::condition_variable logChanged;

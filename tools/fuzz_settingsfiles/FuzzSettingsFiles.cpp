@@ -29,15 +29,21 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
         case 0:
         {
             juce::MemoryBlock record;
-            const bool whole = R::readRecord (bytes.data(), bytes.size(), record);
-            if (whole != (bytes.size() >= (size_t) R::recordSize)
+            const bool sound = R::readRecord (bytes.data(), bytes.size(), record);
+            if ((sound && bytes.size() < (size_t) R::recordSize)
                 || record.getSize() != juce::jmax (bytes.size(), (size_t) R::recordSize))
                 std::abort();
-            // Every byte but the mended velocity is the file's.
+            // Every byte but the mended velocity is the file's, or the default where a field was mended.
+            const auto defaults = R::defaultRecord();
             const auto* r = static_cast<const uint8_t*> (record.getData());
+            const auto* d = static_cast<const uint8_t*> (defaults.getData());
             for (size_t i = 0; i < bytes.size(); ++i)
-                if (i != (size_t) R::keyVelocityByte && r[i] != bytes[i])
+                if (i != (size_t) R::keyVelocityByte && r[i] != bytes[i] && (i >= (size_t) R::recordSize || r[i] != d[i]))
                     std::abort();
+            // What was mended reads as sound.
+            juce::MemoryBlock again;
+            if (! R::readRecord (record.getData(), record.getSize(), again) || again != record)
+                std::abort();
             break;
         }
 

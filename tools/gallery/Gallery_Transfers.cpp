@@ -47,7 +47,8 @@ GalleryRegistration windowFrames ("main_WindowFrames", [] (GallerySheet& sheet, 
 
     for (float scale : galleryScales)
     {
-        Lib_Manager_Comp library (engine);
+        Lib_Manager_Comp library (context.processor);
+        library.setSize (Lib_Manager_Comp::defaultWidth, Lib_Manager_Comp::defaultHeight);
         addAtScale (sheet, scale, "library window content", library);
     }
 });

@@ -7,6 +7,7 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "tests/support/VirtualMidiBackend.h"
 #include "library/FileMan.h"
+#include "library/HdsFile.h"
 #include "plugin/PluginProcessor.h"
 
 #include <iostream>
@@ -90,10 +91,19 @@ int main (int argc, char** argv)
         engine.SavePortStrings();
 
         engine.synthBanks[3]->set_ProgramName (5, "Fixture Cache 5");
+
+        // Library: the first three factory programs, then the fourth added under a new name.
+        {
+            HdsFile library (processor);
+            library.Add_From_Bank (engine.synthBanks[16], 3);
+            library.from_m_Lib_to_LIB (false);
+            library.addItem ("Fixture Library", engine.synthBanks[16]->GetDataM (3));
+            ok = library.Save_Default_Library_File() && ok;
+        }
     } // the engine writes the settings record and the bank cache as it goes
 
     const FileMan files (settings);
-    for (const auto& name : { "RIDE5_plugst.dat", "Ride5plports.dat" })
+    for (const auto& name : { "RIDE5_plugst.dat", "Ride5plports.dat", "default_Lib.ride5_lib" })
         ok = files.SettingsFile (name).copyFileTo (out.getChildFile (name)) && ok;
     ok = gzip (files.DataFile(), out.getChildFile ("RIDE5_data.dat.gz")) && ok;
 

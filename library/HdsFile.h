@@ -1,0 +1,151 @@
+#pragma once
+
+#include "engine/MidiCntrState.h"
+#include "kit/ListenerList.h"
+#include "library/FileMan.h"
+#include "library/HdsFileListener.h"
+#include "library/Lib_Prog_Obj.h"
+#include "library/ScrollRowList.h"
+
+#include <functional>
+
+class Bank_Program;
+class ProcessorAccess;
+
+// The program library: its record store (the library records, the records staged by a load
+// before they join, the category filter and counts, the modified flag), its files, and the
+// list that shows it, one row per record of the filter. The library page uses the fields
+// directly and rebuilds the rows with Populate_Lib after each change of its own.
+//
+// Source units: HdsFile.cpp (rows, selection, reports), HdsFile_store.cpp (filling, filtering
+// and adding records), HdsFile_file.cpp (library files and their dialogs).
+class HdsFile : public ScrollRowList
+{
+public:
+    static constexpr int codeSelected = 201;
+    static constexpr int codeRebuilt = 202;
+    static constexpr int rebuiltValue = 100;
+    static constexpr int numCountEntries = 30;
+
+    explicit HdsFile (ProcessorAccess& processor);
+    ~HdsFile() override;
+
+    void addListener (HdsFileListener* listener) { listeners.add (listener); }
+    void removeListener (HdsFileListener* listener) { listeners.remove (listener); }
+
+    //==============================================================================
+    // Rows.
+    int numRows() const override { return visibleRowCount; }
+    juce::Image ROW_box (int row, bool selected) override;
+
+    struct RowTexts
+    {
+        juce::String number, name, category;
+    };
+    RowTexts rowTexts (int row) const;
+
+    // The record a row shows: its index-list entry, 0 outside the list.
+    int recordOfRow (int row) const noexcept;
+
+    // Selects a row from outside (the key commands pass the selected row - 1 or + 1) and keeps
+    // it in view; a row outside the list does nothing.
+    void Value_Changed (int row, bool unused = false);
+
+    //==============================================================================
+    // Record store.
+    int numRecords() const noexcept { return libraryRecords.numRecords(); }
+
+    // The whole records of data from start on become the staging records, each once.
+    void m_DistributeData (const juce::MemoryBlock& data, int start);
+
+    // Programs 0 to count - 1 of the bank become the staging records, each once.
+    void Add_From_Bank (Bank_Program* bank, int count);
+
+    // The staging records join the library: appended (only those it does not hold yet) or in
+    // its place. Nothing happens while none are staged.
+    void from_m_Lib_to_LIB (bool append);
+
+    // Rebuilds the rows: mode 1 the records of the category filter, any other all records.
+    void Populate_Lib (int mode);
+
+    // Adds a renamed copy of a program image. Selects its row when the filter shows it (or, for
+    // a program the library holds already, the row of the identical record), which the page
+    // then applies.
+    void addItem (const juce::String& name, const juce::MemoryBlock& program);
+
+    //==============================================================================
+    // Files. Problems reach the user through the engine's file-status word.
+    enum class FileRead
+    {
+        library,         // a sound library file
+        damagedLibrary,  // its whole records were read; the user was told
+        bankFile,        // a program bank file's programs (LOAD only)
+        missing,
+        unreadable,      // the user was told
+        tooLarge,        // refused by its size, unread; the user was told
+        notLibrary,      // neither kind; the user was told
+        cancelled
+    };
+
+    juce::File defaultLibraryFile() const;
+
+    // The default library file into the library, once when the page is built. A file that
+    // cannot be read or is refused is not written over this session; a damaged one is copied
+    // aside before it is first written over.
+    FileRead Read_Default_Library_File();
+
+    // LOAD's reader: the records of a library file, or the programs of a program bank file,
+    // become the staging records. Anything else leaves them empty.
+    FileRead Stage_Library_File (const juce::File& file);
+
+    // Writes the library. Returns whether the file was written; a failed write leaves the old
+    // file whole and the modified flag set. The default file of a library that was empty all
+    // along and never changed is not written.
+    bool Save_Library_File (const juce::File& file);
+    bool Save_Default_Library_File() { return Save_Library_File (defaultLibraryFile()); }
+
+    // The save dialog for a library file, starting at "Untitled" in the settings folder; a
+    // confirmed file becomes the current library file and is written. Answers later, unless
+    // the list is gone by then.
+    enum class SaveResult { saved, cancelled, failed };
+    void Save_As_Library_File (std::function<void (SaveResult)> onDone = nullptr);
+
+    // LOAD's open dialog for a library or program bank file, then Stage_Library_File. A
+    // cancelled dialog empties the staging records. Answers later, unless the list is gone by then.
+    void Load_Library_File (std::function<void (FileRead)> onDone);
+
+    static constexpr int saveKind = 104; // the file kinds of the dialogs
+    static constexpr int loadKind = 4;
+
+    //==============================================================================
+    int filterMode = 0;
+    juce::Array<int> categoryCounts;    // by category byte; 30 entries, then one per record of a higher byte
+    int categoryFilter = 0;
+    bool modified = false;              // differs from the file last saved or loaded
+    int visibleRowCount = 0;
+    Lib_Prog_Obj libraryRecords;
+    Lib_Prog_Obj stagingRecords;
+    juce::File currentLibraryFile;      // set by a confirmed Save_As_Library_File
+    juce::Array<int> indexList;         // row -> record
+    int selectedRecord = -1;
+
+protected:
+    void rowPressed (int row, const juce::MouseEvent& e) override;
+    void listDoubleClicked() override;
+
+private:
+    void selectRow (int row);
+    void reportSelected();
+    void stageRecords (const juce::uint8* records, int count);
+    FileRead stageBankFile (const juce::MemoryBlock& data);
+    static juce::MemoryBlock imagesOf (const Bank_Program& bank, int count); // zeros past the bank's data
+    void tell (const juce::String& text) const;
+    MidiCntrState& engine() const;
+
+    ProcessorAccess& processor;
+    FileMan files;
+    ListenerList<HdsFileListener> listeners;
+    MidiCntrState::SettingsFileStatus defaultFileStatus;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HdsFile)
+};

@@ -1,0 +1,433 @@
+#include "main/MainComp.h"
+
+#include "engine/MidiCntrState.h"
+#include "kit/KeyPlayClass.h"
+#include "kit/LibBut.h"
+#include "kit/WinMovCan.h"
+#include "library/Lib_Manager_Comp.h"
+#include "library/Lib_Manager_Win.h"
+#include "library/Plugin_Bank.h"
+#include "tests/support/GuiRig.h"
+#include "tests/support/PluginRig.h"
+#include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
+
+#include <gtest/gtest.h>
+
+using namespace vemora::test;
+
+namespace
+{
+constexpr unsigned char keyEscape = 27, keyF5 = 204;
+
+// A page in the LIBRARY page's place: the window's switching, closing and deleting rules do
+// not depend on what a page shows.
+struct SomePage : juce::Component
+{
+    explicit SomePage (bool* goneFlag = nullptr) : gone (goneFlag) {}
+    ~SomePage() override
+    {
+        if (gone != nullptr)
+            *gone = true;
+    }
+    bool* gone;
+};
+
+void putLibraryPage (Lib_Manager_Comp& content, bool* gone = nullptr)
+{
+    auto page = std::make_unique<SomePage> (gone);
+    content.addChildComponent (*page);
+    content.libraryPage = std::move (page);
+}
+
+struct LibraryRig : PluginRig
+{
+    LibraryRig() { main = std::make_unique<MainComp> (*processor); }
+    ~LibraryRig() { main.reset(); }
+
+    IgnoreXErrors xErrors; // the library window is a desktop window
+
+    Lib_Manager_Win* window() const { return main->libraryWindow.get(); }
+    Lib_Manager_Comp* content() const { return window() != nullptr ? window()->getContent() : nullptr; }
+    Plugin_Bank* presetPage() const { return content() != nullptr ? content()->presetPage.get() : nullptr; }
+    int setCurrentRequests() const { return presetPage() != nullptr ? presetPage()->setCurrentRequests : 0; }
+    bool visible() const { return window() != nullptr && window()->isVisible(); }
+
+    void pressF5() { EXPECT_TRUE (main->KeyPlayCommand (0, keyF5, false, false, false, false)); }
+    void hide() { main->WIN_Action (content()->strip.get(), WinMovCan::codeClose); }
+
+    std::unique_ptr<MainComp> main;
+};
+
+bool sameCursor (juce::Component& c, juce::MouseCursor::StandardCursorType type)
+{
+    return c.getMouseCursor() == juce::MouseCursor (type);
+}
+} // namespace
+
+//==============================================================================
+TEST (LibraryWindow, OpeningTable)
+{
+    LibraryRig rig;
+
+    // Each row acts on the window the rows before it left. "laid out" says the PRESET BANK page
+    // was shown again (it is moved away before the row); "asks" counts set-current requests.
+    struct Row
+    {
+        const char* name;
+        std::function<void (LibraryRig&)> act;
+        bool transfer;
+        bool built, visible;
+        const char* title;
+        bool laidOut;
+        int asks;
+    };
+    const auto open = [] (LibraryRig& r) { r.main->show_LIB_window(); };
+    const Row rows[] = {
+        { "first opening during a transfer", open, true, false, false, "", false, 0 },
+        { "first opening", open, false, true, true, "PRESET BANK", true, 1 },
+        { "again while shown (F5)", [] (LibraryRig& r) { r.pressF5(); }, false, true, true, "PRESET BANK", true, 1 },
+        { "again after hiding", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); }, false, true, true, "PRESET BANK", true, 1 },
+        { "a press on PRESET BANK", [] (LibraryRig& r) { clickAt (*r.content()->pageButtons[0], { 10, 10 }); },
+          false, true, true, "PRESET BANK", true, 0 },
+        { "again while shown, during a transfer", open, true, true, true, "PRESET BANK", false, 0 },
+        { "hidden, again during a transfer", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); },
+          true, true, false, "PRESET BANK", false, 0 },
+        { "again with LIBRARY shown", [] (LibraryRig& r)
+          {
+              r.content()->LibBut_Clicked (r.content()->pageButtons[1], Lib_Manager_Comp::idLibrary);
+              r.main->show_LIB_window();
+          }, false, true, true, "LIBRARY", false, 0 },
+        { "again with LIBRARY shown, during a transfer", open, true, true, true, "LIBRARY", false, 0 },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.name);
+        const int asksBefore = rig.setCurrentRequests();
+        if (rig.content() != nullptr)
+        {
+            if (rig.content()->libraryPage == nullptr)
+                putLibraryPage (*rig.content());
+            if (rig.presetPage()->isVisible())
+                rig.presetPage()->setBounds (1, 1, 1, 1);
+        }
+
+        rig.engine().transferRunning = row.transfer;
+        row.act (rig);
+        rig.engine().transferRunning = false;
+
+        ASSERT_EQ (rig.window() != nullptr, row.built);
+        EXPECT_EQ (rig.visible(), row.visible);
+        if (! row.built)
+            continue;
+
+        auto& content = *rig.content();
+        EXPECT_EQ (content.title, row.title);
+        const bool presetShown = juce::String (row.title) == "PRESET BANK";
+        EXPECT_EQ (rig.presetPage()->isVisible(), presetShown);
+        EXPECT_EQ (content.libraryPage != nullptr && content.libraryPage->isVisible(), ! presetShown);
+        EXPECT_EQ (rig.presetPage()->getBounds() == Lib_Manager_Comp::pageBounds (1000, 620), row.laidOut);
+        EXPECT_EQ (rig.setCurrentRequests() - asksBefore, row.asks);
+    }
+}
+
+TEST (LibraryWindow, ContentChildrenIdsAndCatcher)
+{
+    LibraryRig rig;
+    rig.main->show_LIB_window();
+    auto& window = *rig.window();
+    auto& content = *rig.content();
+
+    EXPECT_EQ (window.getTitleBarHeight(), 0);
+    EXPECT_EQ (window.getName(), juce::String());
+    EXPECT_EQ (window.getBackgroundColour(), juce::Colour (0xff000000));
+    EXPECT_EQ (content.window, &window);
+    EXPECT_EQ (&content.processor, static_cast<ProcessorAccess*> (rig.processor.get()));
+    EXPECT_EQ (&rig.presetPage()->processor, static_cast<ProcessorAccess*> (rig.processor.get()));
+
+    // Children in the order they were built; the PRESET BANK page came with the first press.
+    ASSERT_EQ (content.pageButtons.size(), 2);
+    const juce::Component* expected[] = { content.pageButtons[0], content.pageButtons[1], content.strip.get(),
+                                          content.presetPage.get(), content.keyCatcher.get(), content.hintLabel.get() };
+    ASSERT_EQ (content.getNumChildComponents(), (int) std::size (expected));
+    for (int i = 0; i < (int) std::size (expected); ++i)
+    {
+        EXPECT_EQ (content.getChildComponent (i), expected[i]) << i;
+        EXPECT_TRUE (content.getChildComponent (i)->isVisible()) << i;
+    }
+
+    EXPECT_EQ (content.pageButtons[0]->label, "PRESET BANK");
+    EXPECT_EQ (content.pageButtons[0]->id, 1218);
+    EXPECT_EQ (content.pageButtons[1]->label, "LIBRARY");
+    EXPECT_EQ (content.pageButtons[1]->id, 1217);
+    EXPECT_EQ (content.libraryPage, nullptr);
+
+    auto& catcher = *content.keyCatcher;
+    EXPECT_EQ (catcher.keyContext, 110);
+    EXPECT_TRUE (sameCursor (catcher, juce::MouseCursor::DraggingHandCursor));
+    EXPECT_EQ (catcher.backgroundColour, juce::Colour (0x000a0a0au));
+    EXPECT_EQ (catcher.textColour, juce::Colour (0xffffffffu));
+    EXPECT_EQ (catcher.getBounds(), juce::Rectangle<int> (100, 4, 200, 20));
+
+    auto& hint = *content.hintLabel;
+    EXPECT_EQ (hint.getText(), juce::String());
+    EXPECT_EQ (hint.getFont().getHeight(), 15.0f);
+    EXPECT_FALSE (hint.getFont().isBold());
+    EXPECT_EQ (hint.getJustificationType(), juce::Justification (juce::Justification::centredLeft));
+    EXPECT_FALSE (hint.isEditable());
+    EXPECT_EQ (hint.findColour (juce::Label::textColourId), juce::Colour (0xffcebdbd));
+
+    EXPECT_TRUE (content.strip->listeners.contains (rig.main.get()));
+    EXPECT_EQ (content.strip->listeners.size(), 1);
+    EXPECT_EQ (content.strip->mode, 0);
+}
+
+TEST (LibraryWindow, AKeyReachesTheMainComponentBeforeTheContent)
+{
+    LibraryRig rig;
+    rig.main->show_LIB_window();
+
+    // The content closes through the strip; by then the main component has already hidden the
+    // window on its own Escape row.
+    struct Probe : winToolListener
+    {
+        void WIN_Action (WinMovCan*, int code) override
+        {
+            codes.add (code);
+            windowVisible = window->isVisible();
+        }
+        Lib_Manager_Win* window = nullptr;
+        juce::Array<int> codes;
+        bool windowVisible = true;
+    } probe;
+    probe.window = rig.window();
+    rig.content()->strip->listeners.add (&probe);
+
+    EXPECT_TRUE (rig.content()->keyCatcher->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)));
+    EXPECT_EQ (probe.codes, juce::Array<int> ({ 122 }));
+    EXPECT_FALSE (probe.windowVisible);
+    EXPECT_FALSE (rig.visible());
+    EXPECT_NE (rig.window(), nullptr);
+    rig.content()->strip->listeners.remove (&probe);
+}
+
+TEST (LibraryWindow, TheKeysOfTheWindowGoToItsCatcher)
+{
+    LibraryRig rig;
+    rig.main->show_LIB_window();
+    EXPECT_FALSE (rig.window()->getWantsKeyboardFocus());
+    EXPECT_TRUE (pumpUntil ([&] { return rig.content()->keyCatcher->hasKeyboardFocus (false); }));
+
+    // A click anywhere else in the window leaves the focus with the catcher.
+    rig.content()->pageButtons[1]->grabKeyboardFocus();
+    EXPECT_TRUE (rig.content()->keyCatcher->hasKeyboardFocus (false));
+}
+
+TEST (LibraryWindow, ContentAnswersEscapeOnly)
+{
+    LibraryRig rig;
+    rig.main->show_LIB_window();
+    auto& content = *rig.content();
+
+    for (int code : { (int) 'A', 13, 30, 31, 204, 205 })
+    {
+        EXPECT_FALSE (content.KeyPlayCommand (110, (unsigned char) code, false, false, false, false)) << code;
+        EXPECT_TRUE (rig.visible()) << code;
+    }
+    EXPECT_TRUE (content.KeyPlayCommand (0, keyEscape, true, true, true, true)) << "context and modifiers are not read";
+    EXPECT_FALSE (rig.visible());
+}
+
+TEST (LibraryWindow, LayoutAtTwoSizes)
+{
+    PluginRig plugin;
+    Lib_Manager_Comp content (*plugin.processor);
+    EXPECT_EQ (content.getWidth(), 500) << "built narrow; the window gives the width";
+    putLibraryPage (content);
+    content.Show_LIB();
+    content.Show_FXB();
+
+    struct Case { int w, h; juce::Rectangle<int> page, hint; };
+    for (const auto& c : { Case { 1000, 620, { 0, 50, 1000, 528 }, { 600, 590, 400, 24 } },
+                           Case { 700, 500, { 0, 50, 700, 408 }, { 300, 470, 400, 24 } } })
+    {
+        SCOPED_TRACE (c.w);
+        content.setSize (c.w, c.h);
+        EXPECT_EQ (content.strip->getBounds(), juce::Rectangle<int> (2, 3, 54, 22));
+        EXPECT_EQ (content.pageButtons[0]->getBounds(), juce::Rectangle<int> (20, 22, 100, 34));
+        EXPECT_EQ (content.pageButtons[1]->getBounds(), juce::Rectangle<int> (130, 22, 100, 34));
+        EXPECT_EQ (content.presetPage->getBounds(), c.page);
+        EXPECT_EQ (content.libraryPage->getBounds(), juce::Rectangle<int> (-1000, -1000, 20, 20)) << "hidden stays parked";
+        EXPECT_EQ (content.hintLabel->getBounds(), c.hint);
+        EXPECT_EQ (content.keyCatcher->getBounds(), juce::Rectangle<int> (100, 4, 200, 20)) << "placed once, by its creator";
+    }
+}
+
+TEST (LibraryWindow, SwitchingPagesParksTheOtherAndKeepsIt)
+{
+    PluginRig plugin;
+    Lib_Manager_Comp content (*plugin.processor);
+    content.setSize (1000, 620);
+    auto* presetPage = content.presetPage.get();
+
+    // Without a LIBRARY page nothing changes.
+    content.LibBut_Clicked (content.pageButtons[1], Lib_Manager_Comp::idLibrary);
+    EXPECT_EQ (content.title, "PRESET BANK");
+    EXPECT_TRUE (presetPage->isVisible());
+
+    putLibraryPage (content);
+    auto* libraryPage = content.libraryPage.get();
+    const juce::Rectangle<int> shown (0, 50, 1000, 528), parked (-1000, -1000, 20, 20);
+
+    struct Step { int id; const char* title; bool libraryShown; };
+    for (const auto& s : { Step { 1217, "LIBRARY", true }, Step { 1217, "LIBRARY", true },
+                           Step { 1218, "PRESET BANK", false }, Step { 1217, "LIBRARY", true } })
+    {
+        SCOPED_TRACE (s.id);
+        content.LibBut_Clicked (content.pageButtons[s.id == 1218 ? 0 : 1], s.id);
+        EXPECT_EQ (content.title, s.title);
+        EXPECT_EQ (content.titleText(), juce::String ("RIDE 5 : ") + s.title);
+        EXPECT_EQ (libraryPage->isVisible(), s.libraryShown);
+        EXPECT_EQ (presetPage->isVisible(), ! s.libraryShown);
+        EXPECT_EQ (libraryPage->getBounds(), s.libraryShown ? shown : parked);
+        EXPECT_EQ (presetPage->getBounds(), s.libraryShown ? parked : shown);
+        EXPECT_EQ (content.presetPage.get(), presetPage) << "built once";
+        EXPECT_EQ (content.libraryPage.get(), libraryPage) << "built once";
+    }
+}
+
+TEST (LibraryWindow, TitleBandAndHints)
+{
+    PluginRig plugin;
+    Lib_Manager_Comp content (*plugin.processor);
+    content.setSize (1000, 620);
+    EXPECT_EQ (content.titleText(), "RIDE 5 : PRESET BANK");
+    content.title.clear();
+    EXPECT_EQ (content.titleText(), "RIDE 5 : ");
+    content.title = "PRESET BANK";
+
+    const auto image = renderComponent (content);
+    EXPECT_EQ (pixelAt (image, 700, 3), juce::Colour (0xff373535));
+    EXPECT_EQ (pixelAt (image, 700, 4), juce::Colour (0xff0a0a0a)) << "the band, under the transparent catcher too";
+    EXPECT_EQ (pixelAt (image, 150, 6), juce::Colour (0xff0a0a0a));
+    EXPECT_EQ (pixelAt (image, 990, 23), juce::Colour (0xff0a0a0a));
+    EXPECT_EQ (pixelAt (image, 700, 24), juce::Colour (0xff373535));
+
+    // The page buttons carry no hint, so the hint line stays empty; another button's hint shows.
+    content.LibBut_Enter (content.pageButtons[0], 1218);
+    EXPECT_EQ (content.hintLabel->getText(), juce::String());
+    LibBut other ("LOAD", 1211);
+    other.hint = "Load Preset or preset bank from files.";
+    content.LibBut_Enter (&other, other.id);
+    EXPECT_EQ (content.hintLabel->getText(), other.hint);
+    content.LibBut_Exit (&other, other.id);
+    EXPECT_EQ (content.hintLabel->getText(), juce::String());
+}
+
+//==============================================================================
+TEST (LibraryWindow, ClosingHidesAndTheSamePageComesBack)
+{
+    using Close = void (*) (LibraryRig&);
+    const std::pair<const char*, Close> closings[] = {
+        { "a page's DONE", [] (LibraryRig& r) { r.content()->LibBut_Clicked (nullptr, Lib_Manager_Comp::idDone); } },
+        { "Escape", [] (LibraryRig& r) { r.content()->keyCatcher->keyPressed (juce::KeyPress (juce::KeyPress::escapeKey)); } },
+        { "the strip", [] (LibraryRig& r) { clickAt (*r.content()->strip, r.content()->strip->closeBounds().getCentre().toFloat()); } },
+        { "the system close", [] (LibraryRig& r) { r.window()->closeButtonPressed(); } },
+        { "hiding twice", [] (LibraryRig& r) { r.hide(); r.hide(); } },
+    };
+
+    for (bool libraryShown : { false, true })
+    {
+        for (const auto& [name, close] : closings)
+        {
+            SCOPED_TRACE (juce::String (name) + (libraryShown ? " on LIBRARY" : " on PRESET BANK"));
+            LibraryRig rig;
+            rig.main->show_LIB_window();
+            auto* window = rig.window();
+            auto* content = rig.content();
+            auto* presetPage = rig.presetPage();
+            putLibraryPage (*content);
+            auto* libraryPage = content->libraryPage.get();
+            if (libraryShown)
+                content->Show_LIB();
+            const auto* title = libraryShown ? "LIBRARY" : "PRESET BANK";
+
+            close (rig);
+            EXPECT_FALSE (rig.visible());
+            EXPECT_EQ (rig.window(), window);
+            EXPECT_EQ (rig.content(), content);
+
+            rig.main->show_LIB_window();
+            EXPECT_TRUE (rig.visible());
+            EXPECT_EQ (content->title, title);
+            EXPECT_EQ (rig.presetPage(), presetPage);
+            EXPECT_EQ (content->libraryPage.get(), libraryPage);
+            EXPECT_EQ (libraryPage->isVisible(), libraryShown);
+        }
+    }
+}
+
+TEST (LibraryWindow, DraggingByTheTitleBandOrTheCatcher)
+{
+    struct Case { const char* name; bool onCatcher; float y; bool moves; };
+    const Case cases[] = {
+        { "press at y 19", false, 19.0f, true },
+        { "press at y 20", false, 20.0f, false },
+        { "press on the catcher", true, 10.0f, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        LibraryRig rig;
+        rig.main->show_LIB_window();
+        auto& window = *rig.window();
+        window.setTopLeftPosition (200, 150);
+        const auto size = window.getBounds().withZeroOrigin();
+
+        // The catcher reports in the content's coordinates.
+        if (c.onCatcher)
+            dragAlong (*rig.content()->keyCatcher, { 100.0f, c.y }, { { 130.0f, c.y - 5.0f } });
+        else
+            dragAlong (*rig.content(), { 400.0f, c.y }, { { 430.0f, c.y - 5.0f } });
+
+        EXPECT_EQ (window.getPosition(), c.moves ? juce::Point<int> (230, 145) : juce::Point<int> (200, 150));
+        EXPECT_EQ (window.getBounds().withZeroOrigin(), size);
+    }
+}
+
+TEST (LibraryWindow, TheTitleAreaShowsTheDraggingHand)
+{
+    PluginRig plugin;
+    Lib_Manager_Comp content (*plugin.processor);
+    content.setSize (1000, 620);
+
+    struct Case { float y; bool hand; };
+    for (const auto& c : { Case { 0.0f, true }, Case { 21.0f, true }, Case { 22.0f, false }, Case { 400.0f, false }, Case { 5.0f, true } })
+    {
+        content.mouseMove (mouseEvent (content, { 500.0f, c.y }, {}));
+        EXPECT_TRUE (sameCursor (content, c.hand ? juce::MouseCursor::DraggingHandCursor : juce::MouseCursor::NormalCursor)) << c.y;
+    }
+}
+
+TEST (LibraryWindow, DeletingTheMainComponentWithTheWindowHiddenDeletesItsPages)
+{
+    LibraryRig rig;
+    rig.main->show_LIB_window();
+    bool libraryPageGone = false;
+    putLibraryPage (*rig.content(), &libraryPageGone);
+    rig.content()->Show_LIB();
+    rig.hide();
+
+    juce::Component::SafePointer<juce::Component> window (rig.window()), content (rig.content()),
+        presetPage (rig.presetPage()), catcher (rig.content()->keyCatcher.get());
+    ASSERT_FALSE (rig.visible());
+
+    rig.main.reset();
+    EXPECT_TRUE (libraryPageGone);
+    EXPECT_EQ (window, nullptr);
+    EXPECT_EQ (content, nullptr);
+    EXPECT_EQ (presetPage, nullptr);
+    EXPECT_EQ (catcher, nullptr);
+}
