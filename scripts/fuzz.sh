@@ -15,6 +15,8 @@ targets=(
     "vemora_fuzz_settingsfiles  tools/fuzz_settingsfiles/seeds  2101262"
     "vemora_fuzz_programfiles   tools/fuzz_programfiles/seeds   80000"
     "vemora_fuzz_input          tools/fuzz_input/seeds          80000"
+    # A library of 64 records: LOAD takes far larger ones, whose records only repeat the same code.
+    "vemora_fuzz_library        tools/fuzz_library/seeds        262170"
 )
 
 wanted="${1:?usage: scripts/fuzz.sh <target|all> [seconds] [libFuzzer flags...]}"
@@ -50,6 +52,7 @@ for line in "${selected[@]}"; do
     rm -rf "$unpacked"
     mkdir -p "$unpacked"
     for seed in "$root/$seeds"/*; do
+        [ -e "$seed" ] || continue
         case "$seed" in
             *.gz) gunzip -c "$seed" > "$unpacked/$(basename "$seed" .gz)" ;;
             *)    cp "$seed" "$unpacked/" ;;

@@ -147,6 +147,7 @@ int main (int argc, char** argv)
     const auto record = readFile (fixtures.getChildFile ("RIDE5_plugst.dat"));
     const auto ports = readFile (fixtures.getChildFile ("Ride5plports.dat"));
     const auto cache = readGzipped (fixtures.getChildFile ("RIDE5_data.dat.gz"));
+    const auto library = readFile (fixtures.getChildFile ("default_Lib.ride5_lib"));
     if (! ok)
         return 1;
 
@@ -182,6 +183,14 @@ int main (int argc, char** argv)
         const auto folder = tools.getChildFile ("fuzz_programfiles/seeds");
         write (folder, "program.syx", fromArray (FileMan::ProgramFileBytes (programImage.data(), (int) programImage.size())));
         write (folder, "bank.syx", fromArray (FileMan::BankFileBytes (3, bankImages)));
+    }
+
+    // vemora_fuzz_library: the reader's way in (0: the file as it is), then the file: the default
+    // library, and a program bank file, which LOAD also reads.
+    {
+        const auto folder = tools.getChildFile ("fuzz_library/seeds");
+        write (folder, "default-library", join ({ { 0 }, library }));
+        write (folder, "bank-file", join ({ { 0 }, fromArray (FileMan::BankFileBytes (3, bankImages)) }));
     }
 
     // vemora_fuzz_input: the transfer state, then what the synthesizer sends, split as a driver does.
