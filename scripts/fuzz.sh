@@ -11,6 +11,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 # One line a target: its name, its seed corpus, and the largest input it is given (-max_len),
 # which covers the largest real file or stream the target reads.
 targets=(
+    # Three program images and the lead bytes: the target repeats them over a whole chunk.
     "vemora_fuzz_state          tools/fuzz_state/seeds          12300"
     "vemora_fuzz_settingsfiles  tools/fuzz_settingsfiles/seeds  2101262"
     "vemora_fuzz_programfiles   tools/fuzz_programfiles/seeds   80000"
