@@ -1,8 +1,14 @@
 // The audio block's cost against its real-time budget (the block's duration), for the idle
 // block, the block with the clock running and the block with 64 forwarded host events.
 // Target: under 1 % of the budget in every case; the "budget" column is that fraction.
+//
+// hostEvents/<events>/<samples>: a block of 16 to 512 host events (notes, controllers, pitch
+// bends; forwarded and interpreted) at 64 and 512 samples. Targets: 256 events at 64 samples
+// within 1 % of the budget, and the cost per event ("ns/event": the block's time beyond an idle
+// block's, per event) within 1.5 times from 16 to 512 events at each block size.
 
 #include "engine/MIDI_PORTS_Control.h"
+#include "engine/MidiBufferAppender.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/TestPlayHead.h"
 
@@ -58,30 +64,29 @@ public:
     std::atomic<long> events { 0 };
 };
 
-void fillForwardedEvents (juce::MidiBuffer& midi, int numSamples, int round)
+void fillForwardedEvents (juce::MidiBuffer& midi, int numSamples, int round, int numEvents = 64)
 {
     midi.clear();
-    const int step = juce::jmax (1, numSamples / 64);
+    MidiBufferAppender events (midi); // in time order: the host's side of the block costs little
 
-    for (int i = 0; i < 64; ++i)
+    for (int i = 0; i < numEvents; ++i)
     {
-        const int at = juce::jmin (numSamples - 1, i * step);
+        const int at = juce::jmin (numSamples - 1, i * numSamples / numEvents);
         const int note = 36 + (i + round) % 48;
 
         switch (i % 4)
         {
-            case 0:  midi.addEvent (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), at); break;
-            case 1:  midi.addEvent (juce::MidiMessage::noteOff (1, note), at); break;
-            case 2:  midi.addEvent (juce::MidiMessage::controllerEvent (1, 74, i), at); break;
-            default: midi.addEvent (juce::MidiMessage::pitchWheel (1, (i * 255) & 0x3FFF), at); break;
+            case 0:  events.add (juce::MidiMessage::noteOn (1, note, (juce::uint8) 90), at); break;
+            case 1:  events.add (juce::MidiMessage::noteOff (1, note), at); break;
+            case 2:  events.add (juce::MidiMessage::controllerEvent (1, 74, i), at); break;
+            default: events.add (juce::MidiMessage::pitchWheel (1, (i * 255) & 0x3FFF), at); break;
         }
     }
 }
 
-void processBlockCost (benchmark::State& state, Load load)
+void processBlockCost (benchmark::State& state, Load load, int blockSize, int numEvents = 64)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
-    const int blockSize = (int) state.range (0);
 
     const auto settings = juce::File::getSpecialLocation (juce::File::tempDirectory).getNonexistentChildFile ("vemora-bench-", "", false);
     settings.createDirectory();
@@ -111,11 +116,26 @@ void processBlockCost (benchmark::State& state, Load load)
     int round = 0;
     double busySeconds = 0.0;
 
+    // An idle block's time, which the time per event leaves out.
+    double idleSeconds = 0.0;
+    constexpr int idleRounds = 2000;
+    if (load == Load::thru)
+    {
+        for (int i = 0; i < idleRounds; ++i)
+        {
+            midi.clear();
+            const auto start = std::chrono::steady_clock::now();
+            processor->processBlock (audio, midi);
+            idleSeconds += std::chrono::duration<double> (std::chrono::steady_clock::now() - start).count();
+        }
+        idleSeconds /= idleRounds;
+    }
+
     for (auto _ : state)
     {
         playHead.setTransport (sample, sampleRate, 120.0, load == Load::clock);
         if (load == Load::thru)
-            fillForwardedEvents (midi, blockSize, round);
+            fillForwardedEvents (midi, blockSize, round, numEvents);
         else
             midi.clear();
 
@@ -132,17 +152,21 @@ void processBlockCost (benchmark::State& state, Load load)
 
     const double budgetSeconds = (double) state.iterations() * blockSize / sampleRate;
     state.counters["budget"] = budgetSeconds > 0.0 ? busySeconds / budgetSeconds : 0.0;
+    if (load == Load::thru && state.iterations() > 0)
+        state.counters["ns/event"] = (busySeconds / (double) state.iterations() - idleSeconds) * 1.0e9 / numEvents;
     state.counters["sent/block"] = (double) backend.events / (double) juce::jmax ((benchmark::IterationCount) 1, state.iterations());
 
     processor.reset();
     settings.deleteRecursively();
 }
 
-void idle (benchmark::State& state) { processBlockCost (state, Load::idle); }
-void clockRunning (benchmark::State& state) { processBlockCost (state, Load::clock); }
-void forwarding64Events (benchmark::State& state) { processBlockCost (state, Load::thru); }
+void idle (benchmark::State& state) { processBlockCost (state, Load::idle, (int) state.range (0)); }
+void clockRunning (benchmark::State& state) { processBlockCost (state, Load::clock, (int) state.range (0)); }
+void forwarding64Events (benchmark::State& state) { processBlockCost (state, Load::thru, (int) state.range (0)); }
+void hostEvents (benchmark::State& state) { processBlockCost (state, Load::thru, (int) state.range (1), (int) state.range (0)); }
 } // namespace
 
 BENCHMARK (idle)->Arg (64)->Arg (512)->Arg (2048)->UseManualTime();
 BENCHMARK (clockRunning)->Arg (64)->Arg (512)->Arg (2048)->UseManualTime();
 BENCHMARK (forwarding64Events)->Arg (64)->Arg (512)->Arg (2048)->UseManualTime();
+BENCHMARK (hostEvents)->ArgsProduct ({ { 16, 64, 128, 256, 512 }, { 64, 512 } })->UseManualTime();

@@ -1,11 +1,15 @@
 // How long other threads keep the audio thread's locks (engineLock, sendLock, nrpnOutputLock,
 // clockLock) while the host, the editor and file loads run in a loop, and how long processBlock
 // waits for them while the editor and a whole bank receive run at full speed.
-// Targets: no hold over 100 us; the audio thread's wait and its worst block under 10 % of a
-// 64-sample block at 48 kHz (133 us). The counters print the figures beside the targets:
+// Targets: no hold over 100 us of the holding thread's CPU time; the audio thread's worst wait
+// within 10 % of a 64-sample block at 48 kHz (133 us), and no block of the 10,000 over it.
+// The counters print the figures beside the targets:
 // *_us are the longest holds (engine_msg_us / engine_other_us: engineLock on the editor's and
 // host's thread / on the MIDI input and sender threads); over_target counts the holds over
-// 100 us (on a busy machine a few are the thread being taken away while it holds the lock).
+// 100 us (on a busy machine a few are the thread being taken away while it holds the lock), and
+// over_cpu_us is the most CPU time the holding thread spent in one of them (over_cpu_nofault_us:
+// in one without a page fault). Each hold over the target is also printed, with the holder's CPU
+// time and page faults.
 // Library files are not measured: the library window does not read them yet.
 
 #include "bench/support/LockProbe.h"
@@ -26,6 +30,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <thread>
 #include <vector>
 
@@ -111,7 +117,7 @@ struct Rig
         return vemora::test::pumpUntil ([&] { return main->progressOverlay == nullptr; }, 120000);
     }
 
-    void report (benchmark::State& state) const
+    void report (benchmark::State& state, const char* benchmarkName) const
     {
         const auto longest = [] (int index)
         {
@@ -133,8 +139,32 @@ struct Rig
         }
         state.counters["holds"] = (double) holds;
         state.counters["over_target"] = (double) over;
+
+        // Each hold over the target with the holder's CPU time: work under the lock shows as CPU
+        // time close to the wall time, a thread taken away by the machine as much less.
+        double longestCpu = 0.0, longestCpuWithoutFault = 0.0;
+        std::vector<Probe::LongHold> longHolds;
+        for (int i = 0; i < Probe::numLongHolds(); ++i)
+            longHolds.push_back (Probe::longHold (i));
+        std::sort (longHolds.begin(), longHolds.end(), [] (const auto& a, const auto& b) { return a.wallMicros > b.wallMicros; });
+        for (const auto& h : longHolds)
+        {
+            longestCpu = std::max (longestCpu, h.cpuMicros);
+            if (h.pageFaults == 0)
+                longestCpuWithoutFault = std::max (longestCpuWithoutFault, h.cpuMicros);
+            std::printf ("  %s: %s held %s %.1f us, %.1f us of it on the CPU, %d page faults\n", benchmarkName,
+                         roleName (h.role), Probe::name (h.lock), h.wallMicros, h.cpuMicros, h.pageFaults);
+        }
+        state.counters["over_cpu_us"] = longestCpu;
+        state.counters["over_cpu_nofault_us"] = longestCpuWithoutFault;
+
         if (! Probe::isActive())
             state.SkipWithError ("built without the lock probe");
+    }
+
+    static const char* roleName (int role)
+    {
+        return role == Probe::message ? "message thread" : role == Probe::audio ? "audio thread" : "other thread";
     }
 
     const juce::ScopedJuceInitialiser_GUI juceInit;
@@ -161,7 +191,7 @@ void BM_HoldStateSaveRestore (benchmark::State& state)
         rig.processor->setStateInformation (saved.getData(), (int) saved.getSize());
     }
     rig.drain();
-    rig.report (state);
+    rig.report (state, __func__);
 }
 
 void BM_HoldSetCurrentProgram (benchmark::State& state)
@@ -177,7 +207,7 @@ void BM_HoldSetCurrentProgram (benchmark::State& state)
         if (! rig.drain())
             state.SkipWithError ("the program display did not follow");
     }
-    rig.report (state);
+    rig.report (state, __func__);
 }
 
 void BM_HoldEditorWords (benchmark::State& state)
@@ -197,7 +227,7 @@ void BM_HoldEditorWords (benchmark::State& state)
         if (! rig.drain())
             state.SkipWithError ("the words were not handled");
     }
-    rig.report (state);
+    rig.report (state, __func__);
 }
 
 void BM_HoldBankReceive (benchmark::State& state)
@@ -211,7 +241,7 @@ void BM_HoldBankReceive (benchmark::State& state)
             state.SkipWithError ("the receive did not end");
             break;
         }
-    rig.report (state);
+    rig.report (state, __func__);
 }
 
 void BM_HoldBankFileLoad (benchmark::State& state)
@@ -245,7 +275,7 @@ void BM_HoldBankFileLoad (benchmark::State& state)
         }
         ui.chooseFile (files[turn++ % 2]);
     }
-    rig.report (state);
+    rig.report (state, __func__);
 }
 
 // processBlock on its own thread, 10,000 blocks back to back, while the window receives all
@@ -309,11 +339,55 @@ void BM_AudioWaitUnderLoad (benchmark::State& state)
         state.counters["worst_block_us"] = worstBlock;
         state.counters["target_us"] = waitTargetMicros;
     }
-    rig.report (state);
+    rig.report (state, __func__);
     rig.processor->releaseResources();
+}
+
+// The machine's own stalls, for reading the CPU-time column: a thread that only reads the clock,
+// for one second, counts the gaps over the target and how much of each its CPU time took. In a
+// virtual machine whose host takes the processor away, the guest counts that time as the
+// thread's own, so a long hold with as much CPU time as wall time may be such a stall as well as
+// work under the lock.
+void BM_MachineStalls (benchmark::State& state)
+{
+    const auto nanos = [] (clockid_t clock)
+    {
+        timespec t {};
+        clock_gettime (clock, &t);
+        return (double) t.tv_sec * 1.0e9 + (double) t.tv_nsec;
+    };
+
+    for (auto _ : state)
+    {
+        int stalls = 0, stallsOnCpu = 0;
+        double worstOnCpu = 0.0;
+        const double start = nanos (CLOCK_MONOTONIC);
+        double last = start, lastCpu = nanos (CLOCK_THREAD_CPUTIME_ID);
+
+        while (last - start < 1.0e9)
+        {
+            const double now = nanos (CLOCK_MONOTONIC), cpu = nanos (CLOCK_THREAD_CPUTIME_ID);
+            if (now - last > holdTargetMicros * 1000.0)
+            {
+                ++stalls;
+                if (cpu - lastCpu > holdTargetMicros * 1000.0)
+                {
+                    ++stallsOnCpu;
+                    worstOnCpu = std::max (worstOnCpu, (cpu - lastCpu) / 1000.0);
+                }
+            }
+            last = now;
+            lastCpu = cpu;
+        }
+
+        state.counters["stalls"] = stalls;
+        state.counters["stalls_on_cpu"] = stallsOnCpu;
+        state.counters["worst_on_cpu_us"] = worstOnCpu;
+    }
 }
 } // namespace
 
+BENCHMARK (BM_MachineStalls)->Unit (benchmark::kMillisecond)->Iterations (1);
 BENCHMARK (BM_HoldStateSaveRestore)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_HoldSetCurrentProgram)->Unit (benchmark::kMicrosecond);
 BENCHMARK (BM_HoldEditorWords)->ArgName ("programChange")->Arg (0)->Arg (1)->Unit (benchmark::kMicrosecond);

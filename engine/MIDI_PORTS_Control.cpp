@@ -46,6 +46,7 @@ MIDI_PORTS_Control::~MIDI_PORTS_Control()
     closeAllInputs();
 
     std::vector<OutputPtr> outputs;
+    const juce::ScopedLock pl (pieceLock);
 
     {
         const juce::ScopedLock sl (sendLock);
@@ -157,6 +158,7 @@ void MIDI_PORTS_Control::open_Device (bool isInput, int index, juce::MidiInputCa
     }
 
     std::vector<OutputPtr> replaced;
+    const juce::ScopedLock pl (pieceLock);
 
     {
         const juce::ScopedLock sl (sendLock);
@@ -206,6 +208,7 @@ void MIDI_PORTS_Control::closeDevice (bool isInput, int index)
     }
 
     std::vector<OutputPtr> closed;
+    const juce::ScopedLock pl (pieceLock);
 
     {
         const juce::ScopedLock sl (sendLock);
@@ -340,24 +343,45 @@ void MIDI_PORTS_Control::Send_SYSEX (juce::MemoryBlock message)
     if (! isWholeSysex (data, size))
         return;
 
+    // Made before the send lock is taken: under it the message is only handed over.
+    juce::MidiBuffer buffer;
+    buffer.addEvent (data, size, 0);
+
     const auto chunk = getSysexChunkSize();
-    const juce::ScopedLock sl (sendLock);
-    auto* output = openOutputLocked();
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        auto* output = openOutputLocked();
+
+        if (output == nullptr)
+            return;
+
+        if (size <= chunk || output->sendsLongSysexWhole())
+        {
+            // Timed like every other send, so it queues behind what is already waiting.
+            output->sendBlockOfMessages (buffer, clock(), 1000.0);
+            return;
+        }
+    }
+
+    // The pieces go straight to the device with nothing in between: the background thread first
+    // sends what is already due, then waits, keeping later messages (the audio block's among them)
+    // for when it starts again. Open and close wait for pieceLock; the entry is held so that a
+    // refresh dropping it from the list leaves its output alive until the last piece is out.
+    const juce::ScopedLock pl (pieceLock);
+    MidiDeviceListEntry::Ptr entry;
+
+    {
+        const juce::ScopedLock sl (sendLock);
+        if (openOutputLocked() != nullptr)
+            entry = outDevices[outIndex];
+    }
+
+    auto* output = entry != nullptr ? entry->outDevice.get() : nullptr;
 
     if (output == nullptr)
         return;
 
-    if (size <= chunk || output->sendsLongSysexWhole())
-    {
-        // Timed like every other send, so it queues behind what is already waiting.
-        juce::MidiBuffer buffer;
-        buffer.addEvent (data, size, 0);
-        output->sendBlockOfMessages (buffer, clock(), 1000.0);
-        return;
-    }
-
-    // The pieces go straight to the device with nothing in between: the background thread first
-    // sends what is already due, then waits, keeping later messages for when it starts again.
     output->stopBackgroundThread();
 
     for (int pos = 0; pos < size; pos += chunk)

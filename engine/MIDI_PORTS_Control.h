@@ -10,10 +10,14 @@
 // and the raw sends through which every byte for the synthesizer leaves the plug-in.
 //
 // Opening, closing and refreshing run on the message thread; sends come from any thread (audio,
-// MIDI input, message). A send holds sendLock for as long as it uses the open output, and open,
-// close and refresh hold it only while they swap an output or the output list, so no send touches
-// a device or list storage that is being replaced. Inputs are stopped and deleted outside that
-// lock, because an input callback may be in the middle of a send.
+// MIDI input, message). A send holds sendLock only while it hands its messages to the open output,
+// which copies them into its queue; anything it has to make (a buffer, a copy) is made before.
+// Open, close and refresh hold it only while they swap an output or the output list, so no send
+// touches a device or list storage that is being replaced. A System Exclusive message sent in
+// pieces goes to the device under pieceLock instead, for as long as the pieces take, and open,
+// close and the destructor take pieceLock before they replace or close an output: the audio block
+// sends under sendLock and must never wait for a long message. Inputs are stopped and deleted
+// outside both locks, because an input callback may be in the middle of a send.
 class MIDI_PORTS_Control : public juce::Component,
                            public juce::Timer
 {
@@ -73,6 +77,7 @@ private:
     MidiBackend& backend;
     const MillisecondClock clock;
     juce::CriticalSection sendLock;
+    juce::CriticalSection pieceLock; // taken before sendLock, never after it
     juce::MidiBuffer scratch; // channel messages are built here under sendLock, without allocating
 
     friend struct LockProbeAccess; // the benchmarks time how long its locks are held

@@ -61,6 +61,10 @@ MidiCntrState::MidiCntrState (EngineOptions options)
     guiEventQueue.ensureStorageAllocated (guiQueueRoom);
     programScratch.ensureSize (16);
 
+    // And for the synthesizer's notes, which the MIDI input thread adds under the lock.
+    hostNoteBuffer.ensureSize (hostNoteRoom);
+    hostNoteScratch.ensureSize (hostNoteRoom);
+
     globalsBlock.setSize (100, true);
     settingsRecord.setSize ((size_t) settingsRecordSize, true);
 

@@ -250,6 +250,8 @@ private:
 
     static constexpr int maxGuiWordsWhileClosed = 2048;
     static constexpr int guiQueueRoom = 1024;  // words the GUI queue holds before it must grow
+    static constexpr int hostNoteRoom = 4096;  // bytes of synthesizer notes held before the buffer must grow
+    juce::MidiBuffer hostNoteScratch;          // the notes kept when stale ones go, under engineLock
     juce::CriticalSection nrpnOutputLock;      // Send_PARAM's running memory and its sends
     juce::MidiBuffer nrpnScratch;              // built under nrpnOutputLock
     juce::MidiBuffer programScratch;           // PROGRAM_MESSAGE's program change, built under engineLock

@@ -1,6 +1,7 @@
 #include "engine/MidiCntrState.h"
 
 #include "engine/GuiEvent.h"
+#include "engine/MidiBufferAppender.h"
 
 #include <cmath>
 
@@ -129,11 +130,13 @@ void MidiCntrState::addHostNote (const juce::MidiMessage& message)
 
     if (anyStale)
     {
-        juce::MidiBuffer kept;
+        // Into room reserved at construction, in one pass: nothing is allocated under the lock.
+        hostNoteScratch.clear();
+        MidiBufferAppender kept (hostNoteScratch);
         for (const auto meta : hostNoteBuffer)
             if (! isStale (meta.samplePosition))
-                kept.addEvent (meta.data, meta.numBytes, meta.samplePosition);
-        hostNoteBuffer.swapWith (kept);
+                kept.add (meta.data, meta.numBytes, meta.samplePosition);
+        hostNoteBuffer.swapWith (hostNoteScratch);
     }
 
     hostNoteBuffer.addEvent (message, (int) now);

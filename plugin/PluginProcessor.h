@@ -137,7 +137,10 @@ private:
     void trackSampleRate (int numSamples);
     void copyPlayhead();
     void generateClock (int numSamples);
-    void handleHostMidi (const juce::MidiBuffer& hostMidi, int numSamples);
+    void forwardHostMidi (const juce::MidiBuffer& hostMidi, int numSamples);
+    void handBlockToEngine (juce::MidiBuffer& midi, int numSamples); // engine lock held
+    bool deferHostMidi (const juce::MidiBuffer& hostMidi);            // false: no room left
+    void interpretHostMidi (const juce::MidiBuffer& hostMidi);        // engine lock held
     void interpretHostMessage (const juce::uint8* data, int numBytes);
     void placeSynthNotes (juce::MidiBuffer& hostMidi, int numSamples);
     void sendToSynth (int delayMs);
@@ -146,6 +149,11 @@ private:
     // and the latest time at which something sent from the audio block is due.
     juce::MidiBuffer synthBuffer, synthScratch;
     double lastSynthDueMs = 0.0;
+
+    // The host's MIDI of blocks that found the engine lock taken, for the next block that gets
+    // it; and the send delay last read under that lock. Both belong to the audio thread.
+    juce::MidiBuffer deferredHostMidi;
+    int lastSendDelayMs = 0;
 
     void writeHostMaps();
     void closeOpenGestures();

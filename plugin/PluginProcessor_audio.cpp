@@ -2,20 +2,26 @@
 
 #include "engine/GuiEvent.h"
 #include "engine/MIDI_PORTS_Control.h"
+#include "engine/MidiBufferAppender.h"
 #include "plugin/SendDelay.h"
 
 #include <cmath>
+#include <limits>
 
 // The audio block processes no audio. It bridges MIDI: clock for the synthesizer from the host
 // transport, the host's MIDI to the synthesizer and to the editor, and the synthesizer's notes
 // back to the host. It runs on the audio thread: nothing here allocates once prepareToPlay has
-// sized the buffers or touches a file, and the only waits are for the engine lock, the clock
-// lock (which nothing else takes) and the port control's brief send lock.
+// sized the buffers or touches a file, every buffer is built in one pass over events in time
+// order, and the only waits are for the clock lock (which nothing else takes) and the port
+// control's brief send lock. The engine lock is only tried (see processBlock).
 
 namespace
 {
 // Room for a block's clock plus a few hundred forwarded events.
 constexpr int synthBufferBytes = 8192;
+
+// Room for the host's MIDI that waits for the engine lock: several dense blocks.
+constexpr int deferredBytes = 16384;
 
 // The most by which a block can reach back before the end of the one sent before it: the
 // longest send delay plus a long block.
@@ -49,6 +55,12 @@ void VemoraAudioProcessor::prepareToPlay (double rate, int maxBlockSize)
 
     synthBuffer.ensureSize (synthBufferBytes);
     synthScratch.ensureSize (synthBufferBytes);
+    deferredHostMidi.ensureSize (deferredBytes);
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        lastSendDelayMs = sendDelayMs();
+    }
 
     releaseResources();
 }
@@ -59,6 +71,11 @@ void VemoraAudioProcessor::releaseResources()
         midiClock->tickEnabled = engine.clockSwitch;
 
     const juce::ScopedLock sl (engine.engineLock);
+
+    // What the last blocks left for the engine is not lost when playback stops.
+    interpretHostMidi (deferredHostMidi);
+    deferredHostMidi.clear();
+
     engine.hostNoteBuffer.clear();
 }
 
@@ -74,20 +91,42 @@ void VemoraAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce:
         // host changing its block size neither drops nor doubles clocks.
         copyPlayhead();
         generateClock (numSamples);
+        forwardHostMidi (midi, numSamples);
 
+        // The engine lock is shared with the editor and the MIDI input thread, and the block does
+        // not wait for it. While another thread holds it, the host's MIDI and the clock still leave
+        // on time (with the send delay last read), what the engine makes of the host's MIDI waits,
+        // in order, for the next block that gets the lock, and the synthesizer's notes reach the
+        // host one block later. Only a block whose MIDI no longer fits beside what already waits
+        // takes the lock come what may, so that nothing is lost.
         {
-            const juce::ScopedLock sl (engine.engineLock);
-            handleHostMidi (midi, numSamples);
-            midi.clear();
-            placeSynthNotes (midi, numSamples);
-            sendToSynth (sendDelayMs());
+            const juce::ScopedTryLock tryLock (engine.engineLock);
+
+            if (tryLock.isLocked())
+            {
+                handBlockToEngine (midi, numSamples);
+            }
+            else if (! deferHostMidi (midi))
+            {
+                const juce::ScopedLock sl (engine.engineLock);
+                handBlockToEngine (midi, numSamples);
+            }
+            else
+            {
+                midi.clear();
+            }
         }
+
+        sendToSynth (lastSendDelayMs);
     }
     else
     {
-        const juce::ScopedLock sl (engine.engineLock);
+        // The host's MIDI is discarded unread; the note hand-over, like the instrument build's,
+        // waits for a block that gets the engine lock without waiting.
         midi.clear();
-        placeSynthNotes (midi, numSamples);
+        const juce::ScopedTryLock tryLock (engine.engineLock);
+        if (tryLock.isLocked())
+            placeSynthNotes (midi, numSamples);
     }
 
     for (int ch = getTotalNumInputChannels(); ch < getTotalNumOutputChannels(); ++ch)
@@ -167,22 +206,74 @@ void VemoraAudioProcessor::generateClock (int numSamples)
     clockBuffer.clear();
 }
 
-void VemoraAudioProcessor::handleHostMidi (const juce::MidiBuffer& hostMidi, int numSamples)
+void VemoraAudioProcessor::forwardHostMidi (const juce::MidiBuffer& hostMidi, int numSamples)
 {
     auto* ports = engine.portControl.get();
-    const bool forward = engine.hostToPortThru && ports != nullptr && ports->outOpen;
+    if (! engine.hostToPortThru || ports == nullptr || ! ports->outOpen)
+        return;
+
+    // The block's clock is already in synthBuffer. Clock and host events are both in time order,
+    // so one pass over the two merges them; at the same sample the clock goes first.
+    synthScratch.clear();
+    synthScratch.swapWith (synthBuffer);
+    MidiBufferAppender out (synthBuffer);
+
+    auto clock = synthScratch.cbegin();
+    const auto clockEnd = synthScratch.cend();
+    const auto addClockUpTo = [&] (int sample)
+    {
+        for (; clock != clockEnd && (*clock).samplePosition <= sample; ++clock)
+            out.add ((*clock).data, (*clock).numBytes, (*clock).samplePosition);
+    };
+
     const int lastSample = juce::jmax (0, numSamples - 1);
 
     for (const auto meta : hostMidi)
     {
-        if (meta.numBytes < 1)
+        if (meta.numBytes < 1 || isHeldBack (meta.data, meta.numBytes))
             continue;
 
-        if (forward && ! isHeldBack (meta.data, meta.numBytes))
-            synthBuffer.addEvent (meta.data, meta.numBytes, juce::jlimit (0, lastSample, meta.samplePosition));
-
-        interpretHostMessage (meta.data, meta.numBytes);
+        // Clamping keeps the order: events before or past the block keep theirs at its edges.
+        const int at = juce::jlimit (0, lastSample, meta.samplePosition);
+        addClockUpTo (at);
+        out.add (meta.data, meta.numBytes, at);
     }
+
+    addClockUpTo (std::numeric_limits<int>::max());
+    synthScratch.clear();
+}
+
+void VemoraAudioProcessor::handBlockToEngine (juce::MidiBuffer& midi, int numSamples)
+{
+    interpretHostMidi (deferredHostMidi);
+    deferredHostMidi.clear();
+    interpretHostMidi (midi);
+
+    lastSendDelayMs = sendDelayMs();
+
+    midi.clear();
+    placeSynthNotes (midi, numSamples);
+}
+
+bool VemoraAudioProcessor::deferHostMidi (const juce::MidiBuffer& hostMidi)
+{
+    if (deferredHostMidi.data.size() + hostMidi.data.size() > deferredBytes)
+        return false;
+
+    // Only channel messages mean anything to the engine. All wait at one sample, in their order.
+    MidiBufferAppender waiting (deferredHostMidi);
+    for (const auto meta : hostMidi)
+        if (meta.numBytes >= 1 && meta.data[0] < 0xF0)
+            waiting.add (meta.data, meta.numBytes, 0);
+
+    return true;
+}
+
+void VemoraAudioProcessor::interpretHostMidi (const juce::MidiBuffer& hostMidi)
+{
+    for (const auto meta : hostMidi)
+        if (meta.numBytes >= 1)
+            interpretHostMessage (meta.data, meta.numBytes);
 }
 
 void VemoraAudioProcessor::interpretHostMessage (const juce::uint8* data, int numBytes)
@@ -264,12 +355,13 @@ void VemoraAudioProcessor::placeSynthNotes (juce::MidiBuffer& hostMidi, int numS
     }
 
     const double samplesPerMs = numSamples / (latest - earliest + 1.0);
+    MidiBufferAppender out (hostMidi);
 
     for (const auto meta : notes)
     {
         const double at = std::nearbyint ((offsetOf (meta.samplePosition) - earliest) * samplesPerMs);
         const int position = numSamples > 0 ? (int) juce::jlimit (0.0, (double) (numSamples - 1), at) : 0;
-        hostMidi.addEvent (meta.data, meta.numBytes, position);
+        out.add (meta.data, meta.numBytes, position);
     }
 
     notes.clear();
@@ -296,7 +388,9 @@ void VemoraAudioProcessor::sendToSynth (int delayMs)
     {
         const int shift = (int) std::ceil ((lastSynthDueMs - firstDue) / msPerSample);
         synthScratch.clear();
-        synthScratch.addEvents (synthBuffer, 0, -1, shift);
+        MidiBufferAppender shifted (synthScratch);
+        for (const auto meta : synthBuffer)
+            shifted.add (meta.data, meta.numBytes, meta.samplePosition + shift);
         synthBuffer.swapWith (synthScratch);
     }
 

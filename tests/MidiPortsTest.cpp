@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <numeric>
 #include <random>
 #include <thread>
@@ -293,6 +295,70 @@ TEST_F (PortsTest, LongSysexKeepsTheMessagesAlreadyWaiting)
     EXPECT_EQ (sent[19].data()[sent[19].size() - 1], 0xf7);
     EXPECT_EQ (sent.back().bytes(), (Bytes { 0xb0, 1, 2 }));
     EXPECT_DOUBLE_EQ (sent.back().dueMs, 1050.0);
+}
+
+// A device that takes its time over each piece of a long System Exclusive message: the audio
+// block's send (and every other timed send) is taken meanwhile, without waiting for the pieces,
+// and leaves after the message, never inside it.
+TEST_F (PortsTest, SendsAreTakenWhileALongSysexGoesOutInPieces)
+{
+    backend.setManualClock (1000.0);
+    openOutput();
+    ports.sysexChunkChoice = 1;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool inFirstPiece = false, letGo = false;
+
+    synthOut->setReceiver ([&] (const Sent& m)
+    {
+        if (! m.immediate || m.data()[0] != 0xf0)
+            return;
+
+        std::unique_lock<std::mutex> g (mutex);
+        inFirstPiece = true;
+        changed.notify_all();
+        changed.wait (g, [&] { return letGo; });
+    });
+
+    const auto message = sysexOfSize (4693);
+    std::thread sender ([&] { ports.Send_SYSEX (blockOf (message)); });
+
+    {
+        std::unique_lock<std::mutex> g (mutex);
+        ASSERT_TRUE (changed.wait_for (g, std::chrono::seconds (10), [&] { return inFirstPiece; }));
+    }
+
+    // The device still holds the first piece; the audio block's buffer and a controller go in.
+    std::atomic<bool> taken { false };
+    std::thread audio ([&]
+    {
+        ports.Send_BUFFER_AFTER (juce::MidiBuffer (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100)), 0, 48000.0);
+        ports.Send_CC (1, 7, 100);
+        taken = true;
+    });
+    EXPECT_TRUE (vemora::test::waitUntil ([&] { return taken.load(); }));
+
+    {
+        const std::lock_guard<std::mutex> g (mutex);
+        letGo = true;
+    }
+    changed.notify_all();
+    sender.join();
+    audio.join();
+    synthOut->setReceiver (nullptr);
+
+    const auto sent = drain (*synthOut);
+    ASSERT_EQ (sent.size(), 21u);
+    Bytes joined;
+    for (size_t i = 0; i < 19; ++i)
+    {
+        const auto b = sent[i].bytes();
+        joined.insert (joined.end(), b.begin(), b.end());
+    }
+    EXPECT_EQ (joined, message);
+    EXPECT_EQ (sent[19].bytes(), (Bytes { 0x90, 60, 100 }));
+    EXPECT_EQ (sent[20].bytes(), (Bytes { 0xb0, 7, 100 }));
 }
 
 TEST_F (PortsTest, MalformedSysexIsNotSent)
@@ -634,15 +700,19 @@ using Id = std::pair<int, int>; // sender, sequence number
 // Sender 0 sends controllers, sender 1 System Exclusive (some long enough to be cut into pieces),
 // sender 2 pitch bends; each message carries its sequence number. A snapshot taken while a
 // sender is still at work may end inside a System Exclusive message sent in pieces: only a
-// finished run must end on a whole message.
-std::vector<Id> decode (const std::vector<Bytes>& messages, bool finished = true)
+// finished run must end on a whole message. What the port is handed may have other senders'
+// messages between the pieces (the pieces are not sent under the lock the other sends take);
+// what leaves the port never may.
+std::vector<Id> decode (const std::vector<Bytes>& messages, bool finished = true, bool handedToPort = false)
 {
     std::vector<Id> ids;
     Bytes sysex;
 
     for (const auto& m : messages)
     {
-        if (! sysex.empty() || m.front() == 0xf0)
+        const bool nextPiece = ! sysex.empty() && (m.front() < 0x80 || ! handedToPort);
+
+        if (nextPiece || m.front() == 0xf0)
         {
             sysex.insert (sysex.end(), m.begin(), m.end());
 
@@ -668,7 +738,9 @@ std::vector<Id> decode (const std::vector<Bytes>& messages, bool finished = true
     }
 
     if (finished)
+    {
         EXPECT_TRUE (sysex.empty()) << "a System Exclusive message was cut short";
+    }
     return ids;
 }
 
@@ -752,7 +824,7 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     // so the three kinds of message always meet the changes, however busy the machine is.
     const auto everySenderAccepted = [&]
     {
-        const auto ids = decode (backend.accepted(), false);
+        const auto ids = decode (backend.accepted(), false, true);
         for (int who = 0; who < 3; ++who)
             if (std::none_of (ids.begin(), ids.end(), [who] (const Id& id) { return id.first == who; }))
                 return false;
@@ -801,7 +873,7 @@ TEST (MidiPortsStressTest, SendsFromThreeThreadsWhileTheMessageThreadOpensCloses
     ports.open_Device (false, -1, nullptr); // closes the output; what is due still leaves
     ports.open_Device (true, -1, nullptr);
 
-    auto accepted = decode (backend.accepted());
+    auto accepted = decode (backend.accepted(), true, true);
     std::vector<Id> delivered;
 
     for (const auto& device : outputs)

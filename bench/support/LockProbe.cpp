@@ -1,8 +1,10 @@
 #include "bench/support/LockProbe.h"
 
 #include <pthread.h>
+#include <sys/resource.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 
 extern "C"
@@ -25,8 +27,12 @@ struct Watched
     // Written only by the thread that holds the lock (the mutexes are recursive).
     int depth = 0;
     std::int64_t enteredAt = 0;
+    std::int64_t enteredCpuAt = 0;
+    long enteredFaults = 0;
     int holderRole = other;
     std::atomic<std::int64_t> longestHold[numRoles] {};
+    std::atomic<std::int64_t> longestHoldOverTarget { 0 };
+    std::atomic<std::int64_t> longestHoldCpu { 0 };
     std::atomic<std::int64_t> longestAudioWait { 0 };
     std::atomic<std::int64_t> totalAudioWait { 0 };
     std::atomic<std::int64_t> holds { 0 };
@@ -39,11 +45,34 @@ std::atomic<std::int64_t> audioWaitSinceTaken { 0 };
 std::atomic<bool> wrapperRan { false };
 thread_local int threadRole = other;
 
-std::int64_t nowNanos() noexcept
+struct LongHoldSlot
+{
+    int lock;
+    int role;
+    std::int64_t wall, cpu;
+    long faults;
+};
+
+LongHoldSlot longHolds[maxLongHolds];
+std::atomic<int> longHoldCount { 0 };
+
+std::int64_t nanosOf (clockid_t clock) noexcept
 {
     timespec t {};
-    clock_gettime (CLOCK_MONOTONIC, &t);
+    clock_gettime (clock, &t);
     return (std::int64_t) t.tv_sec * 1000000000 + t.tv_nsec;
+}
+
+std::int64_t nowNanos() noexcept { return nanosOf (CLOCK_MONOTONIC); }
+std::int64_t threadCpuNanos() noexcept { return nanosOf (CLOCK_THREAD_CPUTIME_ID); }
+
+// Page faults of the calling thread so far: the machine serving a fault counts as the thread's
+// CPU time, so a hold with a fault in it may be the fault rather than work under the lock.
+long threadFaults() noexcept
+{
+    rusage usage {};
+    getrusage (RUSAGE_THREAD, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
 }
 
 Watched* find (const void* address) noexcept
@@ -68,6 +97,8 @@ void entered (Watched& w) noexcept
     if (w.depth++ == 0)
     {
         w.enteredAt = nowNanos();
+        w.enteredCpuAt = threadCpuNanos();
+        w.enteredFaults = threadFaults();
         w.holderRole = threadRole;
     }
 }
@@ -86,7 +117,20 @@ void leaving (Watched& w) noexcept
         raise (w.longestHold[w.holderRole], held);
         w.holds.fetch_add (1, std::memory_order_relaxed);
         if (held > (std::int64_t) (holdTargetMicros * 1000.0))
+        {
+            const auto cpu = threadCpuNanos() - w.enteredCpuAt;
             w.holdsOverTarget.fetch_add (1, std::memory_order_relaxed);
+
+            if (held > w.longestHoldOverTarget.load (std::memory_order_relaxed))
+            {
+                w.longestHoldOverTarget.store (held, std::memory_order_relaxed);
+                w.longestHoldCpu.store (cpu, std::memory_order_relaxed);
+            }
+
+            const int slot = longHoldCount.fetch_add (1, std::memory_order_relaxed);
+            if (slot < maxLongHolds)
+                longHolds[slot] = { (int) (&w - watched), w.holderRole, held, cpu, threadFaults() - w.enteredFaults };
+        }
     }
 }
 
@@ -124,8 +168,11 @@ void reset()
         w.totalAudioWait.store (0);
         w.holds.store (0);
         w.holdsOverTarget.store (0);
+        w.longestHoldOverTarget.store (0);
+        w.longestHoldCpu.store (0);
     }
     audioWaitSinceTaken.store (0);
+    longHoldCount.store (0);
 }
 
 Figures figures (int index)
@@ -140,12 +187,23 @@ Figures figures (int index)
     f.totalAudioWaitMicros = micros (w.totalAudioWait.load());
     f.holds = w.holds.load();
     f.holdsOverTarget = w.holdsOverTarget.load();
+    f.longestHoldCpuMicros = micros (w.longestHoldCpu.load());
     return f;
 }
 
 const char* name (int index) { return index >= 0 && index < watchedCount.load() ? watched[index].name : ""; }
 int numWatched() { return watchedCount.load(); }
 double takeAudioWaitMicros() { return micros (audioWaitSinceTaken.exchange (0)); }
+
+int numLongHolds() { return std::min (longHoldCount.load(), maxLongHolds); }
+
+LongHold longHold (int i)
+{
+    if (i < 0 || i >= numLongHolds())
+        return {};
+    const auto& h = longHolds[i];
+    return { h.lock, h.role, micros (h.wall), micros (h.cpu), (int) h.faults };
+}
 
 bool isActive()
 {

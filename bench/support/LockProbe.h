@@ -31,6 +31,7 @@ void reset();
 struct Figures
 {
     double longestHoldMicros[numRoles] {}; // per role of the holding thread
+    double longestHoldCpuMicros = 0.0;     // the holding thread's CPU time in its longest hold over the target
     double longestAudioWaitMicros = 0.0;   // longest single wait of the audio thread for it
     double totalAudioWaitMicros = 0.0;
     std::int64_t holds = 0;
@@ -43,6 +44,24 @@ int numWatched();
 
 // Wait of the audio thread for any watched lock, summed since the last call, then cleared.
 double takeAudioWaitMicros();
+
+// Each hold over the target since the last reset (the first maxLongHolds of them), with the
+// holding thread's CPU time during the hold: CPU time close to the wall time is work done under
+// the lock; much less is the thread waiting or being taken away while it holds it. A page fault
+// in the hold is counted too: its service is CPU time that is not the code's own work.
+constexpr int maxLongHolds = 256;
+
+struct LongHold
+{
+    int lock = -1;
+    int role = other;
+    double wallMicros = 0.0;
+    double cpuMicros = 0.0;
+    int pageFaults = 0; // the holding thread's page faults during the hold
+};
+
+int numLongHolds();
+LongHold longHold (int i);
 
 bool isActive(); // false when the executable was linked without the wrapped calls
 } // namespace vemora::bench::LockProbe
