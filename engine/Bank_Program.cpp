@@ -136,6 +136,14 @@ void Bank_Program::WriteSlot (int slot, const juce::uint8* image, int numBytes)
     std::memcpy (programData.getRawDataPointer() + slot * programSize, copy, (size_t) count);
 }
 
+void Bank_Program::ReplaceSlots (juce::Array<juce::uint8>& slots)
+{
+    if (programData.size() <= slots.size())
+        programData.swapWith (slots);
+    else
+        std::memcpy (programData.getRawDataPointer(), slots.getRawDataPointer(), (size_t) slots.size());
+}
+
 juce::String Bank_Program::get_ProgramName (int slot) const
 {
     if (! slotAddressable (slot))
@@ -175,6 +183,18 @@ juce::MemoryBlock Bank_Program::GetDataM (int slot) const
     }
 
     return block;
+}
+
+void Bank_Program::CopySlots (int count, juce::uint8* dest) const
+{
+    if (dest == nullptr || count <= 0 || ! slotAddressable (count))
+        return;
+
+    const int total = count * programSize;
+    const int available = juce::jlimit (0, total, programData.size());
+    if (available > 0)
+        std::memcpy (dest, programData.getRawDataPointer(), (size_t) available);
+    std::memset (dest + available, 0, (size_t) (total - available));
 }
 
 void Bank_Program::AddPBankPackedData (const juce::Array<juce::uint8>& buffer)

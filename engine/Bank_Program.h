@@ -25,6 +25,10 @@ public:
 
     juce::MemoryBlock GetDataM (int slot) const;             // 4096 bytes, zeros past the data
 
+    // Slots 0 to count - 1 into dest (count x 4096 bytes), zeros past the data. Allocates
+    // nothing, so it may run under the engine's lock.
+    void CopySlots (int count, juce::uint8* dest) const;
+
     // Loads back-to-back 4695-byte program dumps: dump i into slot i, never past numPrograms.
     void AddPBankPackedData (const juce::Array<juce::uint8>& buffer);
 
@@ -39,6 +43,11 @@ public:
     juce::uint8 ReadByte (int index) const;
     void WriteByte (int index, juce::uint8 value);
     void WriteSlot (int slot, const juce::uint8* image, int numBytes);
+
+    // New slots from slot 0 on, taken over (swapped) when they cover all the data, copied over
+    // the first ones otherwise. Allocates nothing, so it may run under the engine's lock; the
+    // old data leaves in `slots`, to be freed after it.
+    void ReplaceSlots (juce::Array<juce::uint8>& slots);
 
     int numPrograms;
     juce::String bankName;

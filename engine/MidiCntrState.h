@@ -118,6 +118,9 @@ public:
     void ReadWritePorts (int mode);
     void SavePortStrings();
     juce::MemoryBlock OpenFileM (juce::File file);                     // empty unless the whole file was read
+    // The 128 slots of a whole bank chunk of ours (a preset bank file) replace the preset slots;
+    // the edit buffer and the current preset stay. False, with nothing changed, for anything else.
+    bool loadPresetSlots (const void* bankChunk, juce::int64 sizeInBytes);
     bool SaveFiles (juce::MemoryBlock& block, const juce::File& file); // true once the data is on the disk
 
     // The settings record's 32-bit fields are big-endian; offsets outside the record read 0

@@ -3,6 +3,8 @@
 #include "engine/MIDI_PORTS_Control.h"
 #include "engine/GuiEvent.h"
 #include "engine/SettingsFileReaders.h"
+#include "engine/StateChunk.h"
+#include "engine/Bank_Program.h"
 #include "library/FileMan.h"
 
 #include <algorithm>
@@ -261,6 +263,18 @@ juce::MemoryBlock MidiCntrState::OpenFileM (juce::File file)
     if (readSettingsFile (file, data) != FileState::readable)
         data.reset();
     return data;
+}
+
+bool MidiCntrState::loadPresetSlots (const void* bankChunk, juce::int64 sizeInBytes)
+{
+    if (! StateChunk::isBankChunk (bankChunk, sizeInBytes) || presetBank == nullptr)
+        return false;
+
+    // Laid out here, swapped in under the lock; the old slots are freed after it.
+    auto incoming = StateChunk::bankSlots (bankChunk);
+    const juce::ScopedLock sl (engineLock);
+    presetBank->ReplaceSlots (incoming);
+    return true;
 }
 
 bool MidiCntrState::SaveFiles (juce::MemoryBlock& block, const juce::File& file)

@@ -55,3 +55,10 @@ bool StateChunk::isBankChunk (const void* data, juce::int64 sizeInBytes)
 {
     return sizeInBytes == bankChunkSize() && hasHeader (data, sizeInBytes, Header_Bank());
 }
+
+juce::Array<juce::uint8> StateChunk::bankSlots (const void* bankChunk)
+{
+    juce::Array<juce::uint8> slots;
+    slots.addArray (static_cast<const juce::uint8*> (bankChunk) + Header_Bank().length(), numPrograms * Bank_Program::programSize);
+    return slots;
+}

@@ -28,4 +28,7 @@ public:
     // A whole chunk of ours: the exact size and the header.
     static bool isProgramChunk (const void* data, juce::int64 sizeInBytes);
     static bool isBankChunk (const void* data, juce::int64 sizeInBytes);
+
+    // The 128 slots of a whole bank chunk, laid out for the preset bank (Bank_Program::ReplaceSlots).
+    static juce::Array<juce::uint8> bankSlots (const void* bankChunk);
 };

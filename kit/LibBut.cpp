@@ -45,9 +45,14 @@ void LibBut::paint (juce::Graphics& g)
     }
 }
 
-void LibBut::mouseDown (const juce::MouseEvent&)
+void LibBut::click()
 {
     listeners.call ([this] (LibButListener& l) { l.LibBut_Clicked (this, id); });
+}
+
+void LibBut::mouseDown (const juce::MouseEvent&)
+{
+    click();
 }
 
 void LibBut::mouseEnter (const juce::MouseEvent&)

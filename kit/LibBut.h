@@ -22,6 +22,9 @@ public:
     static juce::Rectangle<int> leftBounds (int width, int height) noexcept;
     static juce::Rectangle<int> capBounds (int width, int height) noexcept;
 
+    // Reports a press to the listeners, as a click on the button does.
+    void click();
+
     void paint (juce::Graphics& g) override;
     void mouseDown (const juce::MouseEvent& e) override;
     void mouseEnter (const juce::MouseEvent& e) override;

@@ -17,13 +17,7 @@ TextInputCont::TextInputCont()
         button->addListener (this);
     }
 
-    editor = std::make_unique<juce::TextEditor>();
-    editor->setMultiLine (false);
-    editor->setReadOnly (false);
-    editor->setScrollbarsShown (true);
-    editor->setCaretVisible (true);
-    editor->setPopupMenuEnabled (true);
-    editor->setFont (juce::Font (16.0f));
+    editor = makeNameEditor();
     addAndMakeVisible (*editor);
 
     title = std::make_unique<juce::Label>();
@@ -44,6 +38,19 @@ TextInputCont::~TextInputCont()
         button->removeListener (this);
 
     removeAllChildren();
+}
+
+std::unique_ptr<juce::TextEditor> TextInputCont::makeNameEditor()
+{
+    auto editor = std::make_unique<juce::TextEditor>();
+    editor->setMultiLine (false, false);
+    editor->setReturnKeyStartsNewLine (false);
+    editor->setReadOnly (false);
+    editor->setScrollbarsShown (true);
+    editor->setCaretVisible (true);
+    editor->setPopupMenuEnabled (true);
+    editor->setFont (juce::Font (16.0f));
+    return editor;
 }
 
 juce::String TextInputCont::categoryTextFor (int categoryIndex)

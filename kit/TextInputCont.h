@@ -33,6 +33,10 @@ public:
     // The chooser's text for a category: its name in capitals, "*/*" from 26 on.
     static juce::String categoryTextFor (int categoryIndex);
 
+    // The one-line name editor of this dialog and of the set-current dialog: editable, caret,
+    // scroll bars and popup menu shown, plain font 16; Return does not start a new line.
+    static std::unique_ptr<juce::TextEditor> makeNameEditor();
+
     void LibBut_Clicked (LibBut* button, int id) override;
     void LibBut_Enter (LibBut*, int) override {}
     void LibBut_Exit (LibBut*, int) override {}

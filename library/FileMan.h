@@ -65,6 +65,15 @@ public:
     // has no patterns, so the dialog lists every file); chosenFile takes each confirmed file.
     void ShowMeOpen (int dir, int kind, const juce::String& name, DialogCallback onChosen);
 
+    // A default file name made of a program's name: legal on every system, without a leading
+    // dot (which would hide it) or trailing dots and spaces (which some systems drop); fallback
+    // when nothing is left.
+    static juce::String LegalFileName (const juce::String& name, const juce::String& fallback);
+
+    // LegalFileName with the file kind's extension (its first pattern's) always appended, so a
+    // name that looks like it has one ("Pad.ab") still gets it.
+    static juce::String DefaultFileName (const juce::String& name, int kind, const juce::String& fallback);
+
     // The question asked before an existing file is replaced under the added extension.
     static juce::String ReplaceQuestion (const juce::File& file);
 

@@ -54,6 +54,21 @@ juce::File FileMan::WithKindExtension (const juce::File& chosen, const juce::Str
     return juce::File (chosen.getFullPathName() + extension);
 }
 
+juce::String FileMan::LegalFileName (const juce::String& name, const juce::String& fallback)
+{
+    auto base = juce::File::createLegalFileName (name.trim()).trim();
+    base = base.trimCharactersAtStart (".").trimCharactersAtEnd (". ");
+    return base.isEmpty() ? fallback : base;
+}
+
+juce::String FileMan::DefaultFileName (const juce::String& name, int kind, const juce::String& fallback)
+{
+    juce::String kindTitle;
+    juce::StringArray patterns;
+    KindInfo (kind, kindTitle, patterns);
+    return LegalFileName (name, fallback) + patterns[0].trimCharactersAtStart ("*");
+}
+
 juce::String FileMan::ReplaceQuestion (const juce::File& file)
 {
     return "\"" + file.getFileName() + "\" already exists in \"" + file.getParentDirectory().getFullPathName()

@@ -1,6 +1,8 @@
 #include "library/Lib_Manager_Comp.h"
+#include "library/HintLabel.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
+#include "library/Plugin_File.h"
 
 #include "engine/ProcessorAccess.h"
 #include "kit/KeyPlayClass.h"
@@ -34,12 +36,7 @@ Lib_Manager_Comp::Lib_Manager_Comp (ProcessorAccess& p) : processor (p)
     keyCatcher->textColour = juce::Colour (catcherText);
     keyCatcher->setBounds (catcherBounds());
 
-    hintLabel = std::make_unique<juce::Label>();
-    hintLabel->setFont (SkinFonts::font ("Arial", 15.0f, juce::Font::plain));
-    hintLabel->setJustificationType (juce::Justification::centredLeft);
-    hintLabel->setEditable (false, false, false);
-    hintLabel->setColour (juce::Label::textColourId, juce::Colour (hintColour));
-    hintLabel->setSize (400, 24);
+    hintLabel = makeHintLabel (juce::Colour (hintColour));
     addAndMakeVisible (*hintLabel);
 }
 
@@ -112,7 +109,12 @@ void Lib_Manager_Comp::Show_FXB (bool)
         page->setBounds (page->getX(), page->getY(), buildWidth, 600);
         presetPage = std::move (page);
         addAndMakeVisible (*presetPage);
+        // DONE closes the window, the page's double click included.
+        presetPage->button (Plugin_Bank::doneIndex)->addListener (this);
     }
+
+    // The list shows the host's program without selecting it again.
+    presetPage->list->followPreset (presetPage->currentPreset());
 
     presetPage->setVisible (true);
     resized();

@@ -251,26 +251,8 @@ void MainComp::highlightPreset()
     if (content == nullptr || content->presetPage == nullptr || content->presetPage->list == nullptr)
         return;
 
-    auto& list = *content->presetPage->list;
-    auto& eng = engine();
-
-    int k;
-    {
-        const juce::ScopedLock sl (eng.engineLock);
-        if (eng.currentPreset < 0)
-            eng.currentPreset = 0;
-        k = eng.currentPreset;
-    }
-
-    if (list.numEntries <= 0 || k >= list.numEntries || k == list.selectedRow)
-        return;
-
-    list.selectedRow = k;
-    list.selectedItem = k < list.items.size() ? list.items.getUnchecked (k) : 0;
-
-    const int visibleRows = list.rowHeight > 0 ? list.getHeight() / list.rowHeight : 0;
-    list.topRow = k < visibleRows - 1 ? 0 : juce::jmin (k, list.numEntries - visibleRows);
-    list.repaint();
+    // Silently: the host's program is already this one.
+    content->presetPage->list->followPreset (content->presetPage->currentPreset());
 }
 
 void MainComp::Display_Program()

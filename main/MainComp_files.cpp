@@ -149,12 +149,7 @@ void MainComp::SAVE_DATA_PROGRAM_AS (const juce::MemoryBlock& packedProgram, con
 
 juce::String MainComp::programFileName (const juce::String& programName)
 {
-    auto base = juce::File::createLegalFileName (programName.trim()).trim();
-    // A leading dot would hide the file, trailing dots are dropped by some file systems.
-    base = base.trimCharactersAtStart (".").trimCharactersAtEnd (". ");
-    if (base.isEmpty())
-        base = "Program";
-    return base + ".syx";
+    return FileMan::LegalFileName (programName, "Program") + ".syx";
 }
 
 void MainComp::saveThroughDialog (int kind, const juce::String& defaultName, juce::MemoryBlock bytes)

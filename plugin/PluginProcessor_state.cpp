@@ -163,17 +163,12 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
     // The new slots are laid out here and swapped in under the lock; the old ones are freed
     // after it.
-    juce::Array<juce::uint8> incoming;
-    incoming.addArray (slots, numPrograms * programSize);
+    auto incoming = StateChunk::bankSlots (data);
 
     {
         const juce::ScopedLock sl (engine.engineLock);
         auto& bank = *engine.presetBank;
-
-        if (bank.programData.size() <= incoming.size())
-            bank.programData.swapWith (incoming);
-        else
-            std::memcpy (bank.programData.getRawDataPointer(), slots, (size_t) (numPrograms * programSize));
+        bank.ReplaceSlots (incoming);
 
         // The saved index and image come back too, so a reopened project shows what was saved.
         engine.currentPreset = index;

@@ -21,14 +21,6 @@ namespace
 {
 using Data = juce::Array<juce::uint8>;
 
-Data concat (std::initializer_list<Data> parts)
-{
-    Data all;
-    for (const auto& p : parts)
-        all.addArray (p);
-    return all;
-}
-
 // n program dumps of images seeded from `seed`, all carrying bank byte 3.
 Data dumps (int n, int seed)
 {

@@ -1,5 +1,6 @@
 #include "main/MainComp.h"
 
+#include "engine/Bank_Program.h"
 #include "engine/MidiCntrState.h"
 #include "kit/KeyPlayClass.h"
 #include "kit/LibBut.h"
@@ -7,6 +8,8 @@
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
+#include "library/Plugin_File.h"
+#include "library/TextSetCurCont.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"
@@ -50,7 +53,15 @@ struct LibraryRig : PluginRig
     Lib_Manager_Win* window() const { return main->libraryWindow.get(); }
     Lib_Manager_Comp* content() const { return window() != nullptr ? window()->getContent() : nullptr; }
     Plugin_Bank* presetPage() const { return content() != nullptr ? content()->presetPage.get() : nullptr; }
-    int setCurrentRequests() const { return presetPage() != nullptr ? presetPage()->setCurrentRequests : 0; }
+    bool setCurrentShown() const
+    {
+        return presetPage() != nullptr && presetPage()->setCurrentDialog != nullptr && presetPage()->setCurrentDialog->isVisible();
+    }
+    juce::Array<juce::uint8> presetSlots()
+    {
+        const juce::ScopedLock sl (engine().engineLock);
+        return engine().presetBank->programData;
+    }
     bool visible() const { return window() != nullptr && window()->isVisible(); }
 
     void pressF5() { EXPECT_TRUE (main->KeyPlayCommand (0, keyF5, false, false, false, false)); }
@@ -71,7 +82,8 @@ TEST (LibraryWindow, OpeningTable)
     LibraryRig rig;
 
     // Each row acts on the window the rows before it left. "laid out" says the PRESET BANK page
-    // was shown again (it is moved away before the row); "asks" counts set-current requests.
+    // was shown again (it is moved away before the row); "asks" says the set-current dialog was
+    // opened (it is answered CANCEL before the row). Nothing is stored without its OK.
     struct Row
     {
         const char* name;
@@ -80,33 +92,35 @@ TEST (LibraryWindow, OpeningTable)
         bool built, visible;
         const char* title;
         bool laidOut;
-        int asks;
+        bool asks;
     };
     const auto open = [] (LibraryRig& r) { r.main->show_LIB_window(); };
     const Row rows[] = {
-        { "first opening during a transfer", open, true, false, false, "", false, 0 },
-        { "first opening", open, false, true, true, "PRESET BANK", true, 1 },
-        { "again while shown (F5)", [] (LibraryRig& r) { r.pressF5(); }, false, true, true, "PRESET BANK", true, 1 },
-        { "again after hiding", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); }, false, true, true, "PRESET BANK", true, 1 },
+        { "first opening during a transfer", open, true, false, false, "", false, false },
+        { "first opening", open, false, true, true, "PRESET BANK", true, true },
+        { "again while shown (F5)", [] (LibraryRig& r) { r.pressF5(); }, false, true, true, "PRESET BANK", true, true },
+        { "again after hiding", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); }, false, true, true, "PRESET BANK", true, true },
         { "a press on PRESET BANK", [] (LibraryRig& r) { clickAt (*r.content()->pageButtons[0], { 10, 10 }); },
-          false, true, true, "PRESET BANK", true, 0 },
-        { "again while shown, during a transfer", open, true, true, true, "PRESET BANK", false, 0 },
+          false, true, true, "PRESET BANK", true, false },
+        { "again while shown, during a transfer", open, true, true, true, "PRESET BANK", false, false },
         { "hidden, again during a transfer", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); },
-          true, true, false, "PRESET BANK", false, 0 },
+          true, true, false, "PRESET BANK", false, false },
         { "again with LIBRARY shown", [] (LibraryRig& r)
           {
               r.content()->LibBut_Clicked (r.content()->pageButtons[1], Lib_Manager_Comp::idLibrary);
               r.main->show_LIB_window();
-          }, false, true, true, "LIBRARY", false, 0 },
-        { "again with LIBRARY shown, during a transfer", open, true, true, true, "LIBRARY", false, 0 },
+          }, false, true, true, "LIBRARY", false, false },
+        { "again with LIBRARY shown, during a transfer", open, true, true, true, "LIBRARY", false, false },
     };
 
+    const auto slotsBefore = rig.presetSlots();
     for (const auto& row : rows)
     {
         SCOPED_TRACE (row.name);
-        const int asksBefore = rig.setCurrentRequests();
         if (rig.content() != nullptr)
         {
+            if (rig.setCurrentShown())
+                clickAt (*rig.presetPage()->setCurrentDialog->cancelButton, { 10, 10 });
             if (rig.content()->libraryPage == nullptr)
                 putLibraryPage (*rig.content());
             if (rig.presetPage()->isVisible())
@@ -128,7 +142,8 @@ TEST (LibraryWindow, OpeningTable)
         EXPECT_EQ (rig.presetPage()->isVisible(), presetShown);
         EXPECT_EQ (content.libraryPage != nullptr && content.libraryPage->isVisible(), ! presetShown);
         EXPECT_EQ (rig.presetPage()->getBounds() == Lib_Manager_Comp::pageBounds (1000, 620), row.laidOut);
-        EXPECT_EQ (rig.setCurrentRequests() - asksBefore, row.asks);
+        EXPECT_EQ (rig.setCurrentShown(), row.asks);
+        EXPECT_EQ (rig.presetSlots(), slotsBefore);
     }
 }
 
@@ -366,6 +381,72 @@ TEST (LibraryWindow, ClosingHidesAndTheSamePageComesBack)
             EXPECT_EQ (libraryPage->isVisible(), libraryShown);
         }
     }
+}
+
+TEST (LibraryWindow, ThePresetBankPagesDoneAndDoubleClickHideTheWindow)
+{
+    using Close = void (*) (Plugin_Bank&);
+    const std::pair<const char*, Close> closings[] = {
+        { "DONE", [] (Plugin_Bank& page) { clickAt (*page.button (Plugin_Bank::doneIndex), { 5.0f, 5.0f }); } },
+        { "a double click in the list", [] (Plugin_Bank& page)
+          {
+              auto& list = *page.list;
+              list.mouseDown (mouseEvent (list, { 50.0f, 80.0f }));
+              list.mouseDoubleClick (mouseEvent (list, { 50.0f, 80.0f }));
+          } },
+    };
+
+    for (const auto& [name, close] : closings)
+    {
+        SCOPED_TRACE (name);
+        LibraryRig rig;
+        rig.main->show_LIB_window();
+        auto* window = rig.window();
+        auto* page = rig.presetPage();
+        page->SetCur_Action_CANCEL();
+        page->list->Value_Changed (42);
+
+        close (*page);
+        // The host's program is the slot selected last: the list stands there on the next opening.
+        const int selected = page->list->selectedRow, first = page->list->firstVisibleRow;
+        EXPECT_EQ (rig.processor->getCurrentProgram(), selected);
+        EXPECT_FALSE (rig.visible());
+        EXPECT_EQ (page->actionCode, 1113);
+        close (*page);
+        EXPECT_FALSE (rig.visible()) << "closing twice changes nothing";
+
+        rig.main->show_LIB_window();
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (rig.window(), window);
+        EXPECT_EQ (rig.presetPage(), page) << "hidden, not deleted";
+        EXPECT_EQ (rig.content()->title, "PRESET BANK");
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (page->list->selectedRow, selected);
+        EXPECT_EQ (page->list->firstVisibleRow, first);
+    }
+}
+
+TEST (LibraryWindow, TheSetCurrentDialogsOkMovesTheListOnceThePresetIsSelected)
+{
+    LibraryRig rig;
+    // The main component hears the GUI event words, as the editor's construction makes it.
+    rig.engine().takeGuiEvents();
+    rig.engine().addStateListener (rig.main.get());
+    rig.main->show_LIB_window();
+    auto& page = *rig.presetPage();
+    auto& dialog = *page.setCurrentDialog;
+    ASSERT_TRUE (dialog.isVisible()) << "the first opening opens it";
+    ASSERT_EQ (page.list->selectedRow, 0);
+
+    dialog.setTarget (77);
+    dialog.editor->setText ("Stored");
+    clickAt (*dialog.okButton, { 5.0f, 5.0f });
+    EXPECT_EQ (rig.processor->getCurrentProgram(), 77);
+    EXPECT_EQ (page.list->selectedRow, 0) << "the list follows the preset-selected word, not the dialog";
+    ASSERT_TRUE (pumpUntil ([&] { return page.list->selectedRow == 77; }));
+    EXPECT_EQ (page.list->selectedItem, 77);
+    EXPECT_EQ (page.list->firstVisibleRow, 77);
+    EXPECT_EQ (page.list->slotTexts (77, 1).front().name, "Stored");
 }
 
 TEST (LibraryWindow, DraggingByTheTitleBandOrTheCatcher)

@@ -247,8 +247,6 @@ TEST (MainWindowDispatch, LibraryHighlight)
     auto& content = *main.libraryWindow->getContent();
     if (content.presetPage == nullptr)
         content.presetPage = std::make_unique<Plugin_Bank> (*rig.processor);
-    if (content.presetPage->list == nullptr)
-        content.presetPage->list = std::make_unique<Plugin_File>();
     auto& list = *content.presetPage->list;
     list.numEntries = 128;
     list.items.clear();
@@ -256,6 +254,7 @@ TEST (MainWindowDispatch, LibraryHighlight)
         list.items.add (1000 + i);
     list.rowHeight = 20;
     list.setSize (200, 200); // 10 rows
+    list.selectedRow = -1;
 
     struct Case { int preset, row, item, top; };
     const Case cases[] = { { -1, 0, 1000, 0 }, { 8, 8, 1008, 0 }, { 9, 9, 1009, 9 }, { 120, 120, 0, 118 }, { 128, 120, 0, 118 } };
@@ -269,7 +268,7 @@ TEST (MainWindowDispatch, LibraryHighlight)
         rig.push ({ GuiEvent::presetSelected });
         EXPECT_EQ (list.selectedRow, c.row);
         EXPECT_EQ (list.selectedItem, c.item);
-        EXPECT_EQ (list.topRow, c.top);
+        EXPECT_EQ (list.firstVisibleRow, c.top);
     }
     const juce::ScopedLock sl (rig.engine().engineLock);
     EXPECT_EQ (rig.engine().currentPreset, 128);

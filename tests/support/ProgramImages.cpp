@@ -27,4 +27,12 @@ juce::Array<juce::uint8> programDump (const juce::Array<juce::uint8>& image, int
     dump.add (0xF7);
     return dump;
 }
+
+juce::Array<juce::uint8> concat (std::initializer_list<juce::Array<juce::uint8>> parts)
+{
+    juce::Array<juce::uint8> all;
+    for (const auto& p : parts)
+        all.addArray (p);
+    return all;
+}
 } // namespace vemora::test
