@@ -5,6 +5,7 @@
 //   x_repaint:     a category change (rebuild, counts, repaint) against a repaint alone; below 3.
 //   x_15_records:  a repaint of a list of 10,000 records against one of 15; below 1.5.
 
+#include "bench/support/LibraryRecords.h"
 #include "library/CatContainer.h"
 #include "library/HdsFile.h"
 #include "library/LibraryFile.h"
@@ -14,36 +15,16 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <random>
 
 namespace
 {
+using vemora::bench::makeRecords;
 using Clock = std::chrono::steady_clock;
 constexpr int numRecords = 10000;
 
 double secondsSince (Clock::time_point start)
 {
     return std::chrono::duration<double> (Clock::now() - start).count();
-}
-
-// Distinct records: random bytes from the seed, a readable name and a category 0-25.
-Lib_Prog_Obj makeRecords (int count, std::uint32_t seed)
-{
-    std::mt19937 random (seed);
-    std::vector<juce::uint8> all ((size_t) count * Lib_Prog_Obj::recordSize);
-    for (auto& b : all)
-        b = (juce::uint8) random();
-    for (int i = 0; i < count; ++i)
-    {
-        auto* r = all.data() + (size_t) i * Lib_Prog_Obj::recordSize;
-        const auto name = juce::String ("Program ") + juce::String (i);
-        for (int c = 0; c < 20; ++c)
-            r[Lib_Prog_Obj::nameOffset + c] = (juce::uint8) (c < name.length() ? name[c] : ' ');
-        r[Lib_Prog_Obj::categoryOffset] = (juce::uint8) (i % 26);
-    }
-    Lib_Prog_Obj records;
-    records.append (all.data(), all.size());
-    return records;
 }
 
 struct ListRig

@@ -1,14 +1,8 @@
 // The main window handling a burst of 1,000 parameter-changed words (host automation or a
 // controller sweep) in one update. Budget: 5 ms in a Release build.
 
+#include "bench/support/MainWindowRig.h"
 #include "engine/GuiEvent.h"
-#include "engine/MidiCntrState.h"
-#include "main/MainComp.h"
-#include "plugin/PluginEditor.h"
-#include "plugin/PluginProcessor.h"
-#include "tests/support/KitRig.h"
-#include "tests/support/TestSupport.h"
-#include "tests/support/VirtualMidiBackend.h"
 
 #include <benchmark/benchmark.h>
 
@@ -16,27 +10,11 @@ namespace
 {
 constexpr int burst = 1000;
 
-bool queueEmpty (MidiCntrState& engine)
-{
-    const juce::ScopedLock sl (engine.engineLock);
-    return engine.guiEventQueue.isEmpty();
-}
-
-void drain (MidiCntrState& engine)
-{
-    vemora::test::pumpUntil ([&] { return queueEmpty (engine); }, 10000);
-}
-
 void BM_DispatchParameterWords (benchmark::State& state)
 {
     const juce::ScopedJuceInitialiser_GUI juceInit;
-    VirtualMidiBackend backend;
-    auto processor = vemora::test::makeRealProcessor (backend);
-    auto& engine = processor->getEngine();
-    std::unique_ptr<juce::AudioProcessorEditor> editor (processor->createEditor());
-    auto* main = dynamic_cast<VemoraAudioProcessorEditor&> (*editor).getMainComp();
-    main->hide_About();
-    drain (engine);
+    vemora::bench::MainWindowRig rig;
+    auto& engine = rig.engine;
 
     for (auto _ : state)
     {
@@ -47,13 +25,11 @@ void BM_DispatchParameterWords (benchmark::State& state)
             for (int i = 0; i < burst; ++i)
                 engine.guiEventQueue.add (GuiEvent::paramChanged (i % 862));
         }
-        main->Update_GUI_asyn();
+        rig.main->Update_GUI_asyn();
         state.ResumeTiming();
 
-        drain (engine);
+        rig.drain();
     }
-
-    editor.reset();
 }
 } // namespace
 

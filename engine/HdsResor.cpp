@@ -1,5 +1,7 @@
 #include "engine/HdsResor.h"
 
+#include "engine/SkinImageStore.h"
+
 #include "BinaryData.h"
 
 namespace
@@ -37,6 +39,7 @@ constexpr BuiltInImage editorImages[] = {
 
 HdsResor::HdsResor()
 {
+    SkinImageStore::addHolder();
     for (const auto& image : builtInImages)
         images[image.slot] = loadResource (image.resource, image.width, image.height);
 }
@@ -45,11 +48,12 @@ HdsResor::~HdsResor()
 {
     for (int slot = numSlots; --slot >= 0;)
         images[slot] = juce::Image();
+    SkinImageStore::removeHolder();
 }
 
 void HdsResor::loadEditorImages()
 {
-    // The image cache hands back the images decoded before, so a second editor decodes nothing.
+    // The store hands back the images decoded before, so a second editor decodes nothing.
     for (const auto& image : editorImages)
         images[image.slot] = loadResource (image.resource, image.width, image.height);
 }
@@ -59,7 +63,7 @@ juce::Image HdsResor::loadResource (const char* resourceName, int width, int hei
     int size = 0;
 
     if (const char* data = BinaryData::getNamedResource (resourceName, size); data != nullptr && size > 0)
-        return juce::ImageCache::getFromMemory (data, size);
+        return SkinImageStore::get (data, size);
 
     // Not compiled in (yet): keep the slot drawable at the size the controls expect.
     return juce::Image (juce::Image::ARGB, juce::jmax (1, width), juce::jmax (1, height), true);

@@ -17,7 +17,7 @@ public:
     // that draw the controls without an editor), replacing what was there.
     void loadEditorImages();
 
-    // Decodes a compiled-in PNG through the image cache; a resource that is missing gives a
+    // Decodes a compiled-in PNG through the shared SkinImageStore; a resource that is missing gives a
     // transparent image of the expected size, one that cannot be decoded a null image.
     static juce::Image loadResource (const char* resourceName, int width, int height);
 

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <functional>
+#include <vector>
 #include <memory>
 
 class Bank_Program;
@@ -226,12 +227,17 @@ public:
     };
 
     FileState readSettingsFile (const juce::File& file, juce::MemoryBlock& data, juce::int64 largestSize = 0) const;
+    // The same, into a vector the caller can keep the bytes in without copying them again.
+    FileState readSettingsFile (const juce::File& file, std::vector<juce::uint8>& data, juce::int64 largestSize = 0) const;
     bool saveSettingsFolderFile (SettingsFileStatus& status, juce::MemoryBlock& block, const juce::File& file);
     void refuseUnreadable (SettingsFileStatus& status, const juce::File& file);
     bool keepDamagedCopy (const juce::File& file);
     void reportFileProblem (const juce::String& text); // the file-status word 0x470 tells the window
 
 private:
+    // Reads the whole file into the room that `room` gives for its size.
+    FileState readSettingsBytes (const juce::File& file, juce::int64 largestSize,
+                                 const std::function<void* (size_t)>& room) const;
     void saveSettingsRecord (const juce::File& file);
     bool settingsRecordUnsaved() const;      // changed since its file was read or written, or to be mended
 

@@ -226,11 +226,9 @@ void MidiCntrState::SavePortStrings()
 }
 
 //==============================================================================
-MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data,
-                                                          juce::int64 largestSize) const
+MidiCntrState::FileState MidiCntrState::readSettingsBytes (const juce::File& file, juce::int64 largestSize,
+                                                           const std::function<void* (size_t)>& room) const
 {
-    data.reset();
-
     if (file.getFullPathName().isEmpty() || ! file.exists())
         return FileState::missing;
 
@@ -244,17 +242,46 @@ MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file
     const auto expected = in.getTotalLength();
     if (largestSize > 0 && expected > largestSize)
         return FileState::tooLarge;
-    if (expected > 0)
-        in.readIntoMemoryBlock (data, expected);
 
-    // An I/O error shows as fewer bytes than the file holds.
-    if (in.getStatus().failed() || (juce::int64) data.getSize() != expected)
+    // Straight into the caller's room, in one pass. An I/O error shows as fewer bytes than the
+    // file holds.
+    auto* dest = expected > 0 ? static_cast<char*> (room ((size_t) expected)) : nullptr;
+    for (juce::int64 done = 0; done < expected;)
     {
-        data.reset();
-        return FileState::unreadable;
+        const int got = in.read (dest + done, (int) juce::jmin<juce::int64> (expected - done, 1 << 30));
+        if (got <= 0 || in.getStatus().failed())
+            return FileState::unreadable;
+        done += got;
     }
-
     return FileState::readable;
+}
+
+MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, juce::MemoryBlock& data,
+                                                          juce::int64 largestSize) const
+{
+    data.reset();
+    const auto state = readSettingsBytes (file, largestSize, [&data] (size_t size)
+    {
+        data.setSize (size);
+        return data.getData();
+    });
+    if (state != FileState::readable)
+        data.reset();
+    return state;
+}
+
+MidiCntrState::FileState MidiCntrState::readSettingsFile (const juce::File& file, std::vector<juce::uint8>& data,
+                                                          juce::int64 largestSize) const
+{
+    data.clear();
+    const auto state = readSettingsBytes (file, largestSize, [&data] (size_t size)
+    {
+        data.resize (size);
+        return static_cast<void*> (data.data());
+    });
+    if (state != FileState::readable)
+        std::vector<juce::uint8>().swap (data);
+    return state;
 }
 
 juce::MemoryBlock MidiCntrState::OpenFileM (juce::File file)

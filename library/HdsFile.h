@@ -61,6 +61,11 @@ public:
     // Programs 0 to count - 1 of the bank become the staging records, each once.
     void Add_From_Bank (Bank_Program* bank, int count);
 
+    // The program dumps of a program bank file (4695-byte frames back to back) become the
+    // staging records, each once. Only the frames that decode as program dumps are staged, so
+    // a foreign frame never stages an empty program. Returns how many were staged.
+    int Stage_Program_Dumps (const juce::Array<juce::uint8>& frames);
+
     // The staging records join the library: appended (only those it does not hold yet) or in
     // its place. Nothing happens while none are staged.
     void from_m_Lib_to_LIB (bool append);
@@ -116,6 +121,9 @@ public:
 
     static constexpr int saveKind = 104; // the file kinds of the dialogs
     static constexpr int loadKind = 4;
+
+    // The file confirmed in the last dialog answered.
+    const juce::File& lastChosenFile() const noexcept { return files.chosenFile; }
 
     //==============================================================================
     int filterMode = 0;

@@ -39,7 +39,7 @@ juce::File HdsFile::defaultLibraryFile() const
 HdsFile::FileRead HdsFile::Read_Default_Library_File()
 {
     const auto file = defaultLibraryFile();
-    juce::MemoryBlock data;
+    std::vector<juce::uint8> data; // becomes the records, not copied again
 
     // What cannot be read, or is no library file, may be all the user has: it is left alone.
     switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
@@ -57,7 +57,7 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
             break;
     }
 
-    const auto contents = LibraryFile::read (data.getData(), data.getSize());
+    const auto contents = LibraryFile::read (data.data(), data.size());
     if (contents.kind == LibraryFile::Kind::notLibrary)
     {
         defaultFileStatus.unreadable = true;
@@ -67,11 +67,7 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
 
     // The default file keeps its records as they are, duplicates included.
     if (contents.numRecords > 0)
-    {
-        libraryRecords.clear();
-        libraryRecords.append (static_cast<const juce::uint8*> (data.getData()) + contents.recordsOffset,
-                               (size_t) contents.numRecords * Lib_Prog_Obj::recordSize);
-    }
+        libraryRecords.adopt (std::move (data), (size_t) contents.recordsOffset, contents.numRecords);
 
     const bool damaged = contents.kind == LibraryFile::Kind::damaged;
     defaultFileStatus.damaged = damaged;
@@ -128,12 +124,7 @@ HdsFile::FileRead HdsFile::stageBankFile (const juce::MemoryBlock& data)
     if (! reader.ReadProgramBank (juce::Array<juce::uint8> (static_cast<const juce::uint8*> (data.getData()), (int) data.getSize())))
         return FileRead::notLibrary;
 
-    // A bank of the file's own size, so that every program of it is read.
-    const int count = reader.program->dumpCount;
-    Bank_Program bank ({}, count);
-    bank.AddPBankPackedData (reader.program->programData);
-    const auto images = imagesOf (bank, count);
-    stageRecords (static_cast<const juce::uint8*> (images.getData()), count);
+    Stage_Program_Dumps (reader.program->programData);
     return FileRead::bankFile;
 }
 

@@ -44,6 +44,29 @@ void HdsFile::Add_From_Bank (Bank_Program* bank, int count)
     stageRecords (static_cast<const juce::uint8*> (images.getData()), count);
 }
 
+int HdsFile::Stage_Program_Dumps (const juce::Array<juce::uint8>& frames)
+{
+    // Each frame is decoded on its own: one that is no program dump of ours is left out rather
+    // than read as an empty slot.
+    constexpr int frameSize = DUV_Program::programDumpSize;
+    const int numFrames = frames.size() / frameSize;
+    juce::MemoryBlock images ((size_t) numFrames * Lib_Prog_Obj::recordSize, true);
+    int decoded = 0;
+
+    for (int i = 0; i < numFrames; ++i)
+    {
+        DUV_Program program;
+        if (! program.DataFilter (juce::Array<juce::uint8> (frames.getRawDataPointer() + i * frameSize, frameSize)))
+            continue;
+        images.copyFrom (program.programData.getRawDataPointer(), decoded * Lib_Prog_Obj::recordSize,
+                         (size_t) juce::jmin (program.programData.size(), Lib_Prog_Obj::recordSize));
+        ++decoded;
+    }
+
+    stageRecords (static_cast<const juce::uint8*> (images.getData()), decoded);
+    return stagingRecords.numRecords();
+}
+
 void HdsFile::from_m_Lib_to_LIB (bool append)
 {
     if (stagingRecords.isEmpty())

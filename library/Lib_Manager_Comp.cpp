@@ -1,5 +1,6 @@
 #include "library/Lib_Manager_Comp.h"
 #include "library/HintLabel.h"
+#include "library/LibClass.h"
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
@@ -81,7 +82,7 @@ void Lib_Manager_Comp::resized()
         pageButtons.getUnchecked (i)->setBounds (pageButtonBounds (i));
 
     // A hidden page stays parked where it was put.
-    for (auto* page : { libraryPage.get(), static_cast<juce::Component*> (presetPage.get()) })
+    for (auto* page : { static_cast<juce::Component*> (libraryPage.get()), static_cast<juce::Component*> (presetPage.get()) })
         if (page != nullptr && page->isVisible())
             page->setBounds (pageBounds (w, h));
 
@@ -123,15 +124,17 @@ void Lib_Manager_Comp::Show_FXB (bool)
 
 void Lib_Manager_Comp::Show_LIB (bool)
 {
-    if (libraryPage == nullptr)
-    {
-        // The LIBRARY page is built here the first time it is asked for: the content registers
-        // on its DONE, and the page reads the default library itself.
-        return;
-    }
-
     park (presetPage.get());
     title = "LIBRARY";
+
+    if (libraryPage == nullptr)
+    {
+        // Built on the first showing and kept; the page reads the default library itself.
+        libraryPage = std::make_unique<LibClass> (processor);
+        addAndMakeVisible (*libraryPage);
+        libraryPage->buttons[LibClass::done]->addListener (this);
+    }
+
     libraryPage->setVisible (true);
     resized();
     repaint();

@@ -8,6 +8,7 @@
 
 class KeyPlayClass;
 class LibBut;
+class LibClass;
 class Lib_Manager_Win;
 class Plugin_Bank;
 class ProcessorAccess;
@@ -92,7 +93,7 @@ public:
     std::unique_ptr<WinMovCan> strip;
     std::unique_ptr<Plugin_Bank> presetPage;          // null until PRESET BANK is first shown
     juce::OwnedArray<LibBut> pageButtons;             // PRESET BANK, then LIBRARY
-    std::unique_ptr<juce::Component> libraryPage;     // null until LIBRARY is first shown
+    std::unique_ptr<LibClass> libraryPage;            // null until LIBRARY is first shown
 
 private:
     void moveWindowBy (juce::Point<int> distance);

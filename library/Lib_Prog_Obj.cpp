@@ -165,6 +165,18 @@ void Lib_Prog_Obj::append (const void* records, size_t size)
     }
 }
 
+void Lib_Prog_Obj::adopt (std::vector<juce::uint8>&& bytes, size_t offset, int count)
+{
+    offset = juce::jmin (offset, bytes.size());
+    const auto whole = (bytes.size() - offset) / (size_t) recordSize;
+    const auto size = juce::jmin (whole, (size_t) juce::jmax (0, count)) * (size_t) recordSize;
+
+    bytes.erase (bytes.begin(), bytes.begin() + (std::ptrdiff_t) offset);
+    bytes.resize (size);
+    block = std::move (bytes);
+    forgetIndex();
+}
+
 void Lib_Prog_Obj::removeRecord (int index)
 {
     if (! juce::isPositiveAndBelow (index, numRecords()))

@@ -49,6 +49,10 @@ public:
     // Appends whole records as they are, duplicates included.
     void append (const void* records, size_t size);
 
+    // The records become `count` records read from `bytes` at `offset`, duplicates included;
+    // the bytes are taken over rather than copied (a library file's contents, say).
+    void adopt (std::vector<juce::uint8>&& bytes, size_t offset, int count);
+
     // Appends the records of `other` that this block does not hold yet, in their order.
     // Returns how many were appended.
     int appendNew (const Lib_Prog_Obj& other);

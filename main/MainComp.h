@@ -265,6 +265,7 @@ private:
     void toggleKeyboard();
     void writeProgram();
     bool overlayCommand (int context, int code);
+    void stepLibraryList (int step); // Up and Down in the library window, on the LIBRARY page only
 
     // MainComp_grid.cpp
     void showCellMenu (int bank, int program);

@@ -16,6 +16,8 @@
 #include "kit/KeyNames.h"
 #include "kit/LCD_Comp.h"
 #include "kit/ProgBar.h"
+#include "library/LibClass.h"
+#include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
 
 namespace
@@ -459,6 +461,16 @@ bool MainComp::KeyPlayCommand (int context, unsigned char code, bool, bool, bool
     return overlayCommand (context, code);
 }
 
+void MainComp::stepLibraryList (int step)
+{
+    // Only the list the user sees moves: each step applies a record to the edit buffer.
+    auto* content = libraryWindow != nullptr ? libraryWindow->getContent() : nullptr;
+    auto* page = content != nullptr ? content->libraryPage.get() : nullptr;
+    if (page == nullptr || ! page->isVisible())
+        return;
+    page->list->Value_Changed (page->list->selectedRow + step);
+}
+
 bool MainComp::overlayCommand (int context, int code)
 {
     if (code >= keyF1 && code <= keyF4)
@@ -513,6 +525,8 @@ bool MainComp::overlayCommand (int context, int code)
                 grid = writeWindow->slotGrid.get();
             if (grid != nullptr)
                 grid->Value_Changed (grid->selectedRow + (code == keyUp ? -1 : 1));
+            else if (context == contextLibrary)
+                stepLibraryList (code == keyUp ? -1 : 1);
             return true;
         }
         case keyLeft:

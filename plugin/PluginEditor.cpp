@@ -1,6 +1,7 @@
 #include "plugin/PluginEditor.h"
 
 #include "engine/MidiCntrState.h"
+#include "engine/SkinImageStore.h"
 #include "main/MainComp.h"
 #include "main/EditorPanel.h"
 #include "main/GroupClass.h"
@@ -61,6 +62,9 @@ VemoraAudioProcessorEditor::~VemoraAudioProcessorEditor()
         removeChildComponent (i);
         delete child;
     }
+
+    // The decoded skin images only the closed editor's controls used go now, not with the instance.
+    SkinImageStore::releaseUnused();
 }
 
 void VemoraAudioProcessorEditor::paint (juce::Graphics& g)

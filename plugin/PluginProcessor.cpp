@@ -42,7 +42,12 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
         engine.cableListeners.addIfNotAlreadyThere (static_cast<Cable_Listener*> (this));
     }
 
-    engine.addChangeListener (this);
+    {
+        // Hosts may build the processor on a thread of their own; the broadcaster's listener
+        // list belongs to the message thread (the lock is free when this is the message thread).
+        const juce::MessageManagerLock mml;
+        engine.addChangeListener (this);
+    }
 
     engine.seqHub.addChangeListener (this);
 
@@ -63,7 +68,10 @@ VemoraAudioProcessor::~VemoraAudioProcessor()
     closeOpenGestures();
 
     // The engine outlives this body; nothing of it may call back into a processor being torn down.
-    engine.removeChangeListener (this);
+    {
+        const juce::MessageManagerLock mml;
+        engine.removeChangeListener (this);
+    }
     engine.seqHub.removeChangeListener (this);
     {
         const juce::ScopedLock sl (engine.engineLock);

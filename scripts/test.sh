@@ -9,6 +9,8 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE="${VEMORA_BUILD_TYPE:-D
 cmake --build "$build" -j "$(nproc)"
 
 # Some tests open windows; give them a virtual display. Every test must pass the first time.
+# -noreset: without it the server resets whenever its last client leaves, dropping a test that
+# connects at that moment.
 cd "$build"
-xvfb-run -a -s "-screen 0 1920x1200x24" \
+xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" \
     ctest --output-on-failure -j "$(nproc)" --timeout 600

@@ -10,15 +10,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${VEMORA_TSAN_BUILD_DIR:-$root/build-tsan}"
 jobs="${VEMORA_JOBS:-$(nproc)}"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEMORA_SANITIZE=thread -DVEMORA_BUILD_BENCH=OFF
-cmake --build "$build" -j "$jobs" --target vemora_tests
+# The host tests load both bundles into the host tool, which answers with the reference tool's texts.
+cmake --build "$build" -j "$jobs" --target vemora_tests VemoraInstrument VemoraControl vemora_vst3host vemora_paramref
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$root/scripts/tsan.supp ${TSAN_OPTIONS:-}"
 
 cd "$build"
-# The host tests load the plug-in bundles, which this build does not make.
-args=(--output-on-failure -j "$jobs" --timeout 1200 -E '^host[.]')
+args=(--output-on-failure -j "$jobs" --timeout 1200)
 if [ $# -gt 0 ]; then args+=(-R "$1"); fi
 
 # Some tests open windows; give them a virtual display. setarch -R: ThreadSanitizer needs the
 # address layout without the randomisation newer kernels use.
-xvfb-run -a -s "-screen 0 1920x1200x24" setarch "$(uname -m)" -R ctest "${args[@]}"
+xvfb-run -a -s "-screen 0 1920x1200x24 -noreset" setarch "$(uname -m)" -R ctest "${args[@]}"

@@ -1,3 +1,4 @@
+#include "plugin/SendDelay.h"
 #include "tests/support/AllocationCounter.h"
 #include "tests/support/AudioBlockRig.h"
 #include "tests/support/TestSupport.h"
@@ -91,6 +92,16 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
         long allocations = 0;
         size_t sent = 0;
 
+        // Counted only once everything sent so far has become due and left: a message still on
+        // its way while the log is read and cleared would be lost to the count.
+        const auto countAndClearSent = [&] {
+            rig.backend.advanceClock (SendDelay::maxUserDelayMs + 1.0);
+            EXPECT_TRUE (vemora::test::waitUntil ([&] { return rig.synth->getNumPending() == 0; }))
+                << "the synthesizer's output did not drain";
+            sent += rig.synth->getNumSent();
+            rig.synth->clearSent();
+        };
+
         for (int round = 0; round < 200; ++round)
         {
             rig.playHead.setTransport (sample, 48000.0, 120.0, scenario.playing && round > 0);
@@ -125,16 +136,11 @@ TEST_P (AudioBlockAllocations, NoHeapAllocationInProcessBlock)
             // What the message thread and the synthesizer's output do meanwhile.
             rig.engine().takeGuiEvents();
             if (round % 50 == 49)
-            {
-                sent += rig.synth->getNumSent();
-                rig.synth->clearSent();
-            }
+                countAndClearSent();
         }
 
         EXPECT_EQ (allocations, 0) << scenario.name << ", " << blockSize << " samples";
-        // Pending first: a message that leaves between the two looks is then counted twice, never missed.
-        const auto pending = (size_t) rig.synth->getNumPending();
-        sent += rig.synth->getNumSent() + pending;
+        countAndClearSent();
         if (control)
             EXPECT_EQ (sent, 0u) << "the control build's audio block sends nothing to the synthesizer";
         else

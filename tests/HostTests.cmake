@@ -6,7 +6,7 @@ if(TARGET vemora_vst3host)
         --param-name "136=Sequencer Length" --param-name 856=eM_StepVel5_64 --param-name "861=LFO 1 FREQUENCY"
         --param-name "862=CC# 0" --param-name "863=MOD WHEEL" --param-name 869=VOLUME --param-name "990=AT# 0"
         --param-name 1118=PITCHBEND --param-name 1119=CHANNELPRESS
-        --distinct-ids --ids-are-indexes)
+        --distinct-ids --ids-are-indexes --threads)
 
     # Parameters set through the host and read back, across every range: host indexes 0-9,
     # 10-99 (20 is an on/off one), 100-861, the five specials (0, 1, 2, 4, 5) and each
@@ -37,7 +37,10 @@ if(TARGET vemora_vst3host)
         add_test(NAME host.prepare_home.${name}
             COMMAND sh -c "rm -rf '${home}' && mkdir -p '${home}'")
         set_tests_properties(host.prepare_home.${name} PROPERTIES FIXTURES_SETUP host_home_${name})
+        # A Debug build's jassert writes this line (juce::logAssertion) and carries on; either copy
+        # of JUCE (the host's or the plug-in's) writing it fails the test.
         set_tests_properties(host.${name} PROPERTIES
-            TIMEOUT 120 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED host_home_${name})
+            TIMEOUT 120 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED host_home_${name}
+            FAIL_REGULAR_EXPRESSION "JUCE Assertion failure in")
     endforeach()
 endif()

@@ -224,6 +224,7 @@ TEST (DefaultLibraryFile, EachKindReadAndWrittenBySettingsFolderRules)
         plant (c, file);
         const auto sizeBefore = file.getSize();
         const auto timeBefore = file.getLastModificationTime();
+        bool written = false;
 
         {
             LibraryRig rig (failsFor (c.special == Special::unreadable ? file.getFileName() : juce::String()));
@@ -237,7 +238,7 @@ TEST (DefaultLibraryFile, EachKindReadAndWrittenBySettingsFolderRules)
                 EXPECT_EQ (recordAt (rig.list->libraryRecords, i), Bytes (c.bytes.begin() + 13 + i * 4096, c.bytes.begin() + 13 + (i + 1) * 4096));
 
             // The page writes the default file whenever it is destroyed.
-            const bool written = rig.list->Save_Default_Library_File();
+            written = rig.list->Save_Default_Library_File();
             EXPECT_EQ (written, readable && c.records > 0);
         }
 
@@ -254,7 +255,9 @@ TEST (DefaultLibraryFile, EachKindReadAndWrittenBySettingsFolderRules)
         {
             EXPECT_TRUE (copies.isEmpty());
             EXPECT_EQ (file.getSize(), sizeBefore);
-            EXPECT_EQ (file.getLastModificationTime(), timeBefore);
+            // A file written again with the same bytes gets a new time once a second has passed.
+            if (! written)
+                EXPECT_EQ (file.getLastModificationTime(), timeBefore);
             if (c.special != Special::overCap)
             {
                 EXPECT_EQ (readBytes (file), c.bytes);

@@ -5,13 +5,16 @@
 #include "kit/KeyPlayClass.h"
 #include "kit/LibBut.h"
 #include "kit/WinMovCan.h"
+#include "library/LibClass.h"
 #include "library/Lib_Manager_Comp.h"
 #include "library/Lib_Manager_Win.h"
+#include "library/LibraryFile.h"
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
 #include "library/TextSetCurCont.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/PluginRig.h"
+#include "tests/support/ProgramImages.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XErrors.h"
 
@@ -22,26 +25,6 @@ using namespace vemora::test;
 namespace
 {
 constexpr unsigned char keyEscape = 27, keyF5 = 204;
-
-// A page in the LIBRARY page's place: the window's switching, closing and deleting rules do
-// not depend on what a page shows.
-struct SomePage : juce::Component
-{
-    explicit SomePage (bool* goneFlag = nullptr) : gone (goneFlag) {}
-    ~SomePage() override
-    {
-        if (gone != nullptr)
-            *gone = true;
-    }
-    bool* gone;
-};
-
-void putLibraryPage (Lib_Manager_Comp& content, bool* gone = nullptr)
-{
-    auto page = std::make_unique<SomePage> (gone);
-    content.addChildComponent (*page);
-    content.libraryPage = std::move (page);
-}
 
 struct LibraryRig : PluginRig
 {
@@ -69,6 +52,26 @@ struct LibraryRig : PluginRig
 
     std::unique_ptr<MainComp> main;
 };
+
+// A default library of n programs in the engine's settings folder, alternately of categories
+// 1 and 2; the seed tells libraries apart.
+void writeDefaultLibrary (MidiCntrState& engine, int n, std::uint32_t seed)
+{
+    juce::MemoryBlock records;
+    for (int i = 0; i < n; ++i)
+    {
+        auto image = randomImage (seed + (std::uint32_t) i);
+        const auto name = ("Lib " + juce::String (i)).paddedRight (' ', 20);
+        for (int c = 0; c < 20; ++c)
+            image.set (195 + c, (juce::uint8) name[c]);
+        image.set (215, (juce::uint8) (1 + i % 2));
+        records.append (image.getRawDataPointer(), (size_t) image.size());
+    }
+    const auto file = engine.getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
+    file.getParentDirectory().createDirectory();
+    const auto bytes = LibraryFile::bytesOf (records.getData(), records.getSize());
+    file.replaceWithData (bytes.getData(), bytes.getSize());
+}
 
 bool sameCursor (juce::Component& c, juce::MouseCursor::StandardCursorType type)
 {
@@ -121,8 +124,6 @@ TEST (LibraryWindow, OpeningTable)
         {
             if (rig.setCurrentShown())
                 clickAt (*rig.presetPage()->setCurrentDialog->cancelButton, { 10, 10 });
-            if (rig.content()->libraryPage == nullptr)
-                putLibraryPage (*rig.content());
             if (rig.presetPage()->isVisible())
                 rig.presetPage()->setBounds (1, 1, 1, 1);
         }
@@ -259,7 +260,6 @@ TEST (LibraryWindow, LayoutAtTwoSizes)
     PluginRig plugin;
     Lib_Manager_Comp content (*plugin.processor);
     EXPECT_EQ (content.getWidth(), 500) << "built narrow; the window gives the width";
-    putLibraryPage (content);
     content.Show_LIB();
     content.Show_FXB();
 
@@ -286,12 +286,10 @@ TEST (LibraryWindow, SwitchingPagesParksTheOtherAndKeepsIt)
     content.setSize (1000, 620);
     auto* presetPage = content.presetPage.get();
 
-    // Without a LIBRARY page nothing changes.
+    // The first LIBRARY press builds the page.
+    EXPECT_EQ (content.libraryPage, nullptr);
     content.LibBut_Clicked (content.pageButtons[1], Lib_Manager_Comp::idLibrary);
-    EXPECT_EQ (content.title, "PRESET BANK");
-    EXPECT_TRUE (presetPage->isVisible());
-
-    putLibraryPage (content);
+    ASSERT_NE (content.libraryPage, nullptr);
     auto* libraryPage = content.libraryPage.get();
     const juce::Rectangle<int> shown (0, 50, 1000, 528), parked (-1000, -1000, 20, 20);
 
@@ -362,10 +360,10 @@ TEST (LibraryWindow, ClosingHidesAndTheSamePageComesBack)
             auto* window = rig.window();
             auto* content = rig.content();
             auto* presetPage = rig.presetPage();
-            putLibraryPage (*content);
+            content->Show_LIB();
             auto* libraryPage = content->libraryPage.get();
-            if (libraryShown)
-                content->Show_LIB();
+            if (! libraryShown)
+                content->Show_FXB();
             const auto* title = libraryShown ? "LIBRARY" : "PRESET BANK";
 
             close (rig);
@@ -496,19 +494,137 @@ TEST (LibraryWindow, DeletingTheMainComponentWithTheWindowHiddenDeletesItsPages)
 {
     LibraryRig rig;
     rig.main->show_LIB_window();
-    bool libraryPageGone = false;
-    putLibraryPage (*rig.content(), &libraryPageGone);
     rig.content()->Show_LIB();
     rig.hide();
 
     juce::Component::SafePointer<juce::Component> window (rig.window()), content (rig.content()),
-        presetPage (rig.presetPage()), catcher (rig.content()->keyCatcher.get());
+        presetPage (rig.presetPage()), catcher (rig.content()->keyCatcher.get()),
+        libraryPage (rig.content()->libraryPage.get());
     ASSERT_FALSE (rig.visible());
+    ASSERT_NE (libraryPage, nullptr);
 
     rig.main.reset();
-    EXPECT_TRUE (libraryPageGone);
+    EXPECT_EQ (libraryPage, nullptr);
     EXPECT_EQ (window, nullptr);
     EXPECT_EQ (content, nullptr);
     EXPECT_EQ (presetPage, nullptr);
     EXPECT_EQ (catcher, nullptr);
+}
+
+//==============================================================================
+TEST (LibraryWindow, TheFirstLibraryPressBuildsThePageAndReadsTheDefaultLibraryOnce)
+{
+    LibraryRig rig;
+    writeDefaultLibrary (rig.engine(), 40, 1000);
+    rig.main->show_LIB_window();
+    auto& content = *rig.content();
+    EXPECT_EQ (content.libraryPage, nullptr) << "the window opens on PRESET BANK";
+
+    clickAt (*content.pageButtons[1], { 10.0f, 10.0f });
+    ASSERT_NE (content.libraryPage, nullptr);
+    auto* page = content.libraryPage.get();
+    EXPECT_EQ (page->getParentComponent(), &content);
+    EXPECT_TRUE (page->isVisible());
+    EXPECT_EQ (page->getBounds(), Lib_Manager_Comp::pageBounds (1000, 620));
+    EXPECT_EQ (content.title, "LIBRARY");
+    EXPECT_FALSE (rig.presetPage()->isVisible());
+    ASSERT_EQ (page->list->numRecords(), 40);
+
+    // A view to keep: one category, scrolled, a row selected.
+    auto& list = *page->list;
+    page->Action_CatCon (2);
+    list.scrollTo (4);
+    clickAt (list, { 60.0f, 3 * 34.0f + 15.0f });
+    const auto view = [&list] { return std::vector<int> { list.filterMode, list.categoryFilter, list.visibleRowCount,
+                                                          list.selectedRow, list.selectedRecord, list.firstVisibleRow, list.scrollValue }; };
+    const std::vector<int> kept { 1, 2, 20, 7, 15, 4, 4 };
+    ASSERT_EQ (view(), kept);
+
+    // Another default library on disk now: the page has read its own, once.
+    writeDefaultLibrary (rig.engine(), 5, 2000);
+    using Act = void (*) (LibraryRig&);
+    const std::pair<const char*, Act> acts[] = {
+        { "PRESET BANK, then LIBRARY", [] (LibraryRig& r)
+          {
+              clickAt (*r.content()->pageButtons[0], { 10.0f, 10.0f });
+              clickAt (*r.content()->pageButtons[1], { 10.0f, 10.0f });
+          } },
+        { "LIBRARY again", [] (LibraryRig& r) { clickAt (*r.content()->pageButtons[1], { 10.0f, 10.0f }); } },
+        { "closed and opened again", [] (LibraryRig& r) { r.hide(); r.main->show_LIB_window(); } },
+    };
+    for (const auto& [name, act] : acts)
+    {
+        SCOPED_TRACE (name);
+        act (rig);
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (content.libraryPage.get(), page);
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (content.title, "LIBRARY");
+        EXPECT_EQ (list.numRecords(), 40);
+        EXPECT_EQ (view(), kept);
+    }
+}
+
+TEST (LibraryWindow, DoneAndADoubleClickOnTheLibraryPageHideTheWindow)
+{
+    for (bool doubleClick : { false, true })
+    {
+        SCOPED_TRACE (doubleClick ? "a double click in the list" : "DONE");
+        LibraryRig rig;
+        writeDefaultLibrary (rig.engine(), 5, 3000);
+        rig.main->show_LIB_window();
+        ASSERT_TRUE (rig.setCurrentShown());
+        clickAt (*rig.presetPage()->setCurrentDialog->cancelButton, { 10, 10 });
+        auto& content = *rig.content();
+        content.Show_LIB();
+        auto* page = content.libraryPage.get();
+        auto& list = *page->list;
+        auto* window = rig.window();
+
+        if (doubleClick)
+        {
+            const juce::Point<float> at (60.0f, 2 * 34.0f + 15.0f);
+            list.mouseDown (mouseEvent (list, at));
+            list.mouseUp (mouseEvent (list, at));
+            list.mouseDoubleClick (mouseEvent (list, at, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), at, 2));
+            EXPECT_EQ (list.selectedRow, 2) << "the press before it selected the row";
+        }
+        else
+        {
+            clickAt (*page->buttons[LibClass::done], { 10.0f, 10.0f });
+        }
+
+        EXPECT_FALSE (rig.visible());
+        EXPECT_EQ (rig.window(), window) << "hidden, not deleted";
+        EXPECT_EQ (content.libraryPage.get(), page);
+
+        rig.main->show_LIB_window();
+        EXPECT_TRUE (rig.visible());
+        EXPECT_EQ (content.title, "LIBRARY");
+        EXPECT_TRUE (page->isVisible());
+        EXPECT_EQ (list.selectedRow, doubleClick ? 2 : -1);
+        EXPECT_FALSE (rig.setCurrentShown()) << "only an opening on PRESET BANK asks";
+    }
+}
+
+TEST (LibraryWindow, DeletingTheMainComponentWritesTheDefaultLibraryOnlyOnceTheLibraryPageWasShown)
+{
+    for (bool libraryShown : { false, true })
+    {
+        SCOPED_TRACE (libraryShown ? "LIBRARY shown" : "LIBRARY never shown");
+        LibraryRig rig;
+        writeDefaultLibrary (rig.engine(), 3, 5000);
+        const auto file = rig.engine().getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
+
+        rig.main->show_LIB_window();
+        if (libraryShown)
+            rig.content()->Show_LIB();
+        rig.hide();
+
+        ASSERT_TRUE (file.deleteFile());
+        rig.main.reset();
+        EXPECT_EQ (file.existsAsFile(), libraryShown);
+        if (libraryShown)
+            EXPECT_EQ (file.getSize(), (juce::int64) (2 * LibraryFile::markerSize + 3 * Lib_Prog_Obj::recordSize));
+    }
 }

@@ -94,6 +94,43 @@ TEST (LibraryRecords, EditsKeepTheDuplicateTestRight)
     EXPECT_EQ (block.numRecords(), 1);
 }
 
+TEST (LibraryRecords, AdoptedBytesBecomeTheRecordsFromTheirOffset)
+{
+    struct Case
+    {
+        const char* name;
+        size_t offset;
+        int count;
+        size_t tail;
+        std::vector<Bytes> expected;
+    };
+    const Case cases[] = {
+        { "between two markers", 13, 3, 13, { r1, r2, r1 } },
+        { "fewer asked than held", 13, 2, 13, { r1, r2 } },
+        { "more asked than held: whole records only", 13, 5, 100, { r1, r2, r1 } },
+        { "none asked", 13, 0, 13, {} },
+        { "the offset past the end", 99999, 3, 13, {} },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        Lib_Prog_Obj block;
+        block.append (r3.data(), r3.size());
+        ASSERT_EQ (block.indexOf (r3.data()), 0);
+
+        Bytes bytes (13, 'M');
+        const auto records = recordsOf ({ r1, r2, r1 });
+        bytes.insert (bytes.end(), records.begin(), records.end());
+        bytes.insert (bytes.end(), c.tail, 'T');
+
+        block.adopt (std::move (bytes), c.offset, c.count);
+        EXPECT_EQ (recordsIn (block), c.expected);
+        EXPECT_EQ (block.indexOf (r3.data()), -1) << "the records held before are gone from the index too";
+        EXPECT_EQ (block.indexOf (r2.data()), c.expected.size() >= 2 ? 1 : -1);
+    }
+}
+
 TEST (LibraryRecords, NameShowsPrintableBytesAndAElsewhere)
 {
     struct Case

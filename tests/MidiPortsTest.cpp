@@ -187,7 +187,10 @@ TEST_F (PortsTest, ClosedOutputSendsNothingNowOrAfterALaterOpen)
     openOutput();
     backend.advanceClock (20000.0);
     EXPECT_TRUE (drain (*synthOut).empty());
-    EXPECT_EQ (synthOut->getNumPending(), 0);
+    // The marker is recorded while its port still counts it as leaving: wait for it to go.
+    // Anything kept from before the close would have been drained or would stay counted.
+    EXPECT_TRUE (vemora::test::waitUntil ([&] { return synthOut->getNumPending() == 0; }))
+        << synthOut->getNumPending() << " still waiting";
 }
 
 TEST_F (PortsTest, ImmediateAndDelayedSendsCarryTheirDueTimes)

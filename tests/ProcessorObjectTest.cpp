@@ -1,10 +1,13 @@
 #include "plugin/PluginProcessor.h"
 #include "tests/support/EngineTestSupport.h"
+#include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <map>
 #include <memory>
+#include <thread>
 
 namespace
 {
@@ -128,6 +131,36 @@ TEST_P (ProcessorObject, EngineStartsWithTheVolumeAtOneHundred)
     VemoraAudioProcessor processor (vemora::test::testEngineOptions (GetParam()));
     EXPECT_EQ (processor.engine.volume, 100);
     EXPECT_EQ (processor.engine.buildVariant, GetParam());
+}
+
+// Hosts build and release the processor on threads of their own while the message thread runs
+// on; the listener registration waits for the message thread, and must not wait forever.
+TEST_P (ProcessorObject, BuiltAndReleasedOnAnotherThread)
+{
+    std::unique_ptr<CountingProcessor> processor;
+    std::atomic<int> stage { 0 };
+
+    std::thread host ([&] {
+        processor = std::make_unique<CountingProcessor> (vemora::test::testEngineOptions (GetParam()));
+        stage = 1;
+        while (stage.load() != 2)
+            juce::Thread::sleep (1);
+        processor.reset();
+        stage = 3;
+    });
+
+    const bool built = vemora::test::pumpUntil ([&] { return stage.load() == 1; }, 20000);
+    if (built)
+    {
+        processor->engine.sendChangeMessage();
+        processor->engine.dispatchPendingMessages();
+        EXPECT_EQ (processor->changeCalls, 1);
+    }
+    stage = 2;
+    EXPECT_TRUE (built) << "construction on another thread did not finish";
+    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return stage.load() == 3; }, 20000))
+        << "destruction on another thread did not finish";
+    host.join();
 }
 
 INSTANTIATE_TEST_SUITE_P (BothBuilds, ProcessorObject, ::testing::Values (BuildVariant::Instrument, BuildVariant::Control),

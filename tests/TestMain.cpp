@@ -1,4 +1,5 @@
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@ class TempHomePerTest : public ::testing::EmptyTestEventListener
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
+    vemora::test::reportLostDisplay();
 
     vemora::test::ScopedTempHome processHome;
     juce::ScopedJuceInitialiser_GUI juceInit;

@@ -3,9 +3,15 @@
 #include "kit/KeyNames.h"
 #include "kit/ProgBar.h"
 #include "library/FileMan.h"
+#include "library/LibClass.h"
+#include "library/Lib_Manager_Comp.h"
+#include "library/Lib_Manager_Win.h"
+#include "library/Plugin_Bank.h"
+#include "library/TextSetCurCont.h"
 #include "tests/support/CommandRig.h"
 #include "tests/support/SimulatedRide5.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
 using namespace vemora::test;
 
@@ -22,6 +28,12 @@ struct TopBar : ::testing::Test
 };
 
 juce::String name20 (const juce::String& s) { return s.paddedRight (' ', 20); }
+
+Bytes bytesOfBlock (const juce::MemoryBlock& block)
+{
+    const auto* p = static_cast<const juce::uint8*> (block.getData());
+    return { p, p + block.getSize() };
+}
 } // namespace
 
 //==============================================================================
@@ -486,6 +498,75 @@ TEST_F (TopBar, KeyCommandsByContext)
     EXPECT_TRUE (rig.main->writeWindowShown);
     EXPECT_TRUE (rig.main->KeyPlayCommand (105, 27, false, false, false, false));
     EXPECT_FALSE (rig.main->writeWindowShown);
+
+    // The library window's context 110: F6 and F7 act, F5 and F8 do nothing; Up and Down step the
+    // LIBRARY page's list, and apply its records, only while that page is shown.
+    {
+        IgnoreXErrors xErrors; // the library window is a desktop window
+        const auto key = [&] (int code) { return rig.main->KeyPlayCommand (110, (unsigned char) code, false, false, false, false); };
+        const auto currentSlot = [&]
+        {
+            const juce::ScopedLock sl (engine().engineLock);
+            return bytesOfBlock (engine().presetBank->GetDataM (juce::jmax (0, engine().currentPreset)));
+        };
+
+        rig.main->show_LIB_window();
+        auto& content = *rig.main->libraryWindow->getContent();
+        const auto buffer = rig.editBuffer();
+
+        EXPECT_TRUE (key (31)) << "the LIBRARY page never built";
+        EXPECT_TRUE (key (30));
+        EXPECT_EQ (content.libraryPage, nullptr);
+        EXPECT_EQ (rig.editBuffer(), buffer);
+
+        const auto asking = [&] { return content.presetPage->setCurrentDialog != nullptr && content.presetPage->setCurrentDialog->isVisible(); };
+        ASSERT_TRUE (asking()) << "the opening asked";
+        content.presetPage->SetCur_Action_CANCEL();
+        EXPECT_TRUE (key (204)) << "F5";
+        EXPECT_TRUE (key (207)) << "F8";
+        EXPECT_FALSE (asking()) << "F5 in the window opened nothing";
+        EXPECT_FALSE (rig.main->sequencerShown);
+        EXPECT_EQ (rig.main->sequencerWindow, nullptr);
+
+        EXPECT_TRUE (key (205)) << "F6";
+        EXPECT_TRUE (rig.main->bankBrowserShown);
+        rig.main->hide_Banks();
+        EXPECT_TRUE (key (206)) << "F7";
+        EXPECT_TRUE (rig.main->midiSetupShown);
+        rig.main->hide_MIDI();
+
+        content.Show_LIB();
+        auto& list = *content.libraryPage->list;
+        const Bytes records[] = { CommandRig::image (40, "Lib A"), CommandRig::image (41, "Lib B"), CommandRig::image (42, "Lib C") };
+        list.libraryRecords.clear();
+        for (const auto& r : records)
+            list.libraryRecords.append (r.data(), r.size());
+        list.Populate_Lib (0);
+
+        struct Step { int code, row, record; };
+        for (const auto& step : { Step { 31, 0, 0 }, Step { 31, 1, 1 }, Step { 31, 2, 2 }, Step { 31, 2, 2 },
+                                  Step { 30, 1, 1 }, Step { 30, 0, 0 }, Step { 30, 0, 0 } })
+        {
+            EXPECT_TRUE (key (step.code));
+            EXPECT_EQ (list.selectedRow, step.row) << step.code;
+            EXPECT_EQ (rig.editBuffer(), records[step.record]) << "the record is applied";
+            EXPECT_EQ (currentSlot(), records[step.record]);
+        }
+
+        list.Value_Changed (1);
+        content.Show_FXB();
+        const int preset = engine().currentPreset;
+        for (int code : { 31, 30 })
+        {
+            EXPECT_TRUE (key (code)) << "used all the same";
+            EXPECT_EQ (list.selectedRow, 1) << "with PRESET BANK shown";
+            EXPECT_EQ (rig.editBuffer(), records[1]);
+            EXPECT_EQ (currentSlot(), records[1]);
+            EXPECT_EQ (engine().currentPreset, preset);
+        }
+
+        rig.main->libraryWindow.reset();
+    }
 }
 
 TEST_F (TopBar, UpAndDownMoveTheBankGridSelection)

@@ -17,4 +17,9 @@ public:
 private:
     void* previous = nullptr;
 };
+
+// A write to an X connection the server has dropped raises SIGPIPE, which ends a test process
+// without a word. From this call on such a write fails instead, Xlib finds the connection
+// lost, and the process says so on standard error before Xlib ends it (exit code 1).
+void reportLostDisplay();
 } // namespace vemora::test

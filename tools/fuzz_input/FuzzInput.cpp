@@ -1,8 +1,12 @@
-// Arbitrary bytes into the engine's MIDI input: never a crash, never a read or write out of
-// bounds, and the engine's numbers stay in their ranges afterwards.
+// Arbitrary bytes into the MIDI input of a processor's engine, and on to what the messages
+// meet next: the parameter changes reported to the host, which then reads every parameter, and
+// the editor showing what arrived.
+// Never a crash, never a read or write out of bounds, and the engine's numbers and the host
+// values stay in their ranges. Seeds: the simulated synthesizer's dumps (a bank receive among
+// them) and a stream of parameter changes (tools/fuzz_input/seeds, made by tools/fuzzseeds).
 
 #include "engine/Bank_Program.h"
-#include "engine/MidiCntrState.h"
+#include "tools/fuzzsupport/FuzzSupport.h"
 
 #include <juce_audio_basics/midi/juce_MidiDataConcatenator.h>
 
@@ -11,37 +15,39 @@
 
 namespace
 {
-struct Editor : stateListener
+VemoraAudioProcessor& processor()
 {
-    void Update_GUI_asyn() override {}
-};
+    return *fuzzsupport::instance().processor;
+}
 
 MidiCntrState& engine()
 {
-    static MidiCntrState* instance = []
-    {
-        // Keep the fuzzer away from the user's settings folder.
-        char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
+    return processor().engine;
+}
 
-        // Never shut down: the fuzzer exits through exit(), after JUCE's own statics are gone.
-        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (juceInit);
-        static Editor editor;
-        auto* e = new MidiCntrState();
-        e->addStateListener (&editor);
-        return e;
-    }();
+// The audio thread takes the synthesizer's notes for the host every block; here every few
+// messages, so that they never pile up as they cannot while a host plays.
+void takeNotesNowAndThen()
+{
+    static int messages = 0;
+    if (++messages % 64 != 0)
+        return;
 
-    return *instance;
+    auto& e = engine();
+    const juce::ScopedLock sl (e.engineLock);
+    e.hostNoteBuffer.clear();
 }
 
 // Splits the bytes into messages as a driver does, with running status and partial System
 // Exclusive callbacks.
 struct DriverFeed
 {
-    void handleIncomingMidiMessage (void*, const juce::MidiMessage& m) { engine().handleIncomingMidiMessage (nullptr, m); }
+    void handleIncomingMidiMessage (void*, const juce::MidiMessage& m)
+    {
+        engine().handleIncomingMidiMessage (nullptr, m);
+        takeNotesNowAndThen();
+    }
+
     void handlePartialSysexMessage (void*, const juce::uint8* d, int n, double t) { engine().handlePartialSysexMessage (nullptr, d, n, t); }
 };
 
@@ -55,6 +61,7 @@ void feedRaw (const juce::uint8* data, size_t size)
                                                                  : 1 + (size_t) (data[pos] % 3);
         const size_t n = std::min (wanted, size - pos);
         engine().handleIncomingMidiMessage (nullptr, juce::MidiMessage (data + pos, (int) n));
+        takeNotesNowAndThen();
         if ((data[pos] & 0x0F) == 0x0E)
             engine().handlePartialSysexMessage (nullptr, data + pos, (int) n, 0.0);
         pos += n;
@@ -116,11 +123,17 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
         if (bank->programData.size() != 16 * 4096)
             std::abort();
 
+    // What the message thread does with the changes: report each to the host, which reads back.
     juce::Array<int> ids, values;
     e.takeParamChanges (ids, values);
     for (int i = 0; i < ids.size(); ++i)
+    {
         if (ids[i] < 0 || ids[i] > 3119 || values[i] < 0 || values[i] > 16383)
             std::abort();
+        processor().ParValueChanged (ids[i], values[i]);
+    }
+    fuzzsupport::readAsAHost (processor());
+    fuzzsupport::runMessages();
 
     e.takeGuiEvents();
     const juce::ScopedLock sl (e.engineLock);

@@ -1,5 +1,6 @@
 // Arbitrary file contents into the settings folder's three readers: never a crash, never a read
 // or write out of bounds, and what each reader answers stays within what the file holds.
+// Seeds: the saved settings-folder files of tests/fixtures (tools/fuzz_settingsfiles/seeds).
 
 #include "engine/SettingsFileReaders.h"
 

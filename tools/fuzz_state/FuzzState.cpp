@@ -1,75 +1,123 @@
-// Arbitrary bytes into setStateInformation and setCurrentProgramStateInformation: never a crash,
-// never a read or write out of bounds, and the processor stays consistent afterwards.
-
-#include "plugin/PluginProcessor.h"
+// Saved states into setStateInformation and setCurrentProgramStateInformation, and on through
+// what a restored state meets next: program changes, the host reading every parameter's value
+// and text, and an editor showing the programs. Never a crash, never a read or write out of
+// bounds, a restored chunk saves back unchanged, and the values stay in their ranges.
+//
+// Input: a mode byte, the index of the current program, programs to switch to, then program
+// bytes. Most modes build a chunk the readers accept (right header, right size) whose preset
+// slots and current image are the program bytes, repeated: the fuzzer works on program values,
+// not on the checks in front of them.
 
 #include "engine/Bank_Program.h"
+#include "engine/StateChunk.h"
+#include "tools/fuzzsupport/FuzzSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <vector>
 
 namespace
 {
-VemoraAudioProcessor& processor()
+constexpr int numSwitches = 2;
+constexpr size_t leadBytes = 2 + numSwitches; // mode, current index, the programs switched to
+constexpr int programSize = Bank_Program::programSize;
+constexpr int numPrograms = VemoraAudioProcessor::numPrograms;
+
+// The chunk a reader accepts: its header, then the program bytes repeated over what follows.
+// One buffer a size, kept between runs: the fuzzer's time goes to the code, not to the copying.
+std::vector<juce::uint8>& acceptedChunk (const juce::String& header, int chunkSize, const juce::uint8* fill, size_t fillSize)
 {
-    static VemoraAudioProcessor* instance = []
+    static std::vector<juce::uint8> bankChunk, programChunk;
+    auto& chunk = chunkSize == StateChunk::bankChunkSize() ? bankChunk : programChunk;
+    chunk.assign ((size_t) chunkSize, 0);
+
+    const auto headerSize = (size_t) header.length();
+    for (size_t i = 0; i < headerSize; ++i)
+        chunk[i] = (juce::uint8) header[(int) i];
+
+    if (fillSize > 0)
     {
-        // Keep the fuzzer away from the user's settings folder.
-        char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
-        if (::mkdtemp (home) != nullptr)
-            ::setenv ("HOME", home, 1);
-
-        // Never shut down: the fuzzer leaves through exit(), after JUCE's own statics are gone.
-        static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
-        juce::ignoreUnused (juceInit);
-        return new VemoraAudioProcessor (BuildVariant::Instrument);
-    }();
-
-    return *instance;
+        // The pattern once, then the filled part doubled until the chunk is full.
+        size_t filled = std::min (fillSize, chunk.size() - headerSize);
+        std::memcpy (chunk.data() + headerSize, fill, filled);
+        while (headerSize + filled < chunk.size())
+        {
+            const size_t n = std::min (filled, chunk.size() - headerSize - filled);
+            std::memcpy (chunk.data() + headerSize + filled, chunk.data() + headerSize, n);
+            filled += n;
+        }
+    }
+    return chunk;
 }
+
+bool sameBytes (const juce::MemoryBlock& saved, const std::vector<juce::uint8>& chunk)
+{
+    return saved.getSize() == chunk.size() && std::memcmp (saved.getData(), chunk.data(), chunk.size()) == 0;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 {
-    auto& p = processor();
+    auto& instance = fuzzsupport::instance();
+    auto& p = *instance.processor;
 
-    if (size == 0)
+    if (size < leadBytes)
         return 0;
 
-    // The first byte picks the reader, and whether the rest follows a correct header at the
-    // correct size, so the fuzzer also reaches the paths behind the checks.
-    const int mode = data[0] & 3;
-    const bool bankReader = (mode & 1) != 0;
-    const bool framed = (mode & 2) != 0;
-    std::vector<juce::uint8> input (data + 1, data + size);
+    const int mode = data[0] % 4;
+    const juce::uint8* fill = data + leadBytes;
+    const size_t fillSize = size - leadBytes;
 
-    if (framed)
+    if (mode <= 1)
     {
-        juce::MemoryBlock block;
-        VemoraAudioProcessor::addHeader (bankReader ? VemoraAudioProcessor::Header_Bank() : VemoraAudioProcessor::Header_Patch(), block);
-        block.append (input.data(), input.size());
-        block.setSize ((size_t) (bankReader ? VemoraAudioProcessor::bankChunkSize() : VemoraAudioProcessor::programChunkSize()), true);
-        input.assign ((const juce::uint8*) block.getData(), (const juce::uint8*) block.getData() + block.getSize());
-    }
+        // A bank chunk: mode 1 keeps the current index byte as given, so refused indexes come too.
+        auto& chunk = acceptedChunk (StateChunk::Header_Bank(), StateChunk::bankChunkSize(), fill, fillSize);
+        chunk.back() = mode == 0 ? (juce::uint8) (data[1] % numPrograms) : data[1];
+        p.setStateInformation (chunk.data(), (int) chunk.size());
 
-    if (bankReader)
-        p.setStateInformation (input.data(), (int) input.size());
+        juce::MemoryBlock saved;
+        p.getStateInformation (saved);
+        if ((int) saved.getSize() != StateChunk::bankChunkSize()
+            || (chunk.back() < numPrograms && ! sameBytes (saved, chunk)))
+            std::abort();
+    }
+    else if (mode == 2)
+    {
+        const auto& chunk = acceptedChunk (StateChunk::Header_Patch(), StateChunk::programChunkSize(), fill, fillSize);
+        p.setCurrentProgramStateInformation (chunk.data(), (int) chunk.size());
+
+        juce::MemoryBlock saved;
+        p.getCurrentProgramStateInformation (saved);
+        if (! sameBytes (saved, chunk))
+            std::abort();
+    }
     else
-        p.setCurrentProgramStateInformation (input.data(), (int) input.size());
-
-    const int current = p.getCurrentProgram();
-    if (current < 0 || current >= VemoraAudioProcessor::numPrograms)
-        std::abort();
-
-    juce::MemoryBlock state;
-    p.getStateInformation (state);
-    if ((int) state.getSize() != VemoraAudioProcessor::bankChunkSize())
-        std::abort();
-
     {
-        const juce::ScopedLock sl (p.engine.engineLock);
-        p.engine.guiEventQueue.clearQuick(); // nothing drains it here
+        // Anything at all: the readers refuse it or take it whole.
+        p.setStateInformation (data + 1, (int) size - 1);
+        p.setCurrentProgramStateInformation (data + 1, (int) size - 1);
     }
 
+    fuzzsupport::runMessages();
+    fuzzsupport::readAsAHost (p);
+
+    for (int k = 0; k < numSwitches; ++k)
+    {
+        const int program = data[2 + k] % numPrograms;
+        p.setCurrentProgram (program);
+        if (p.getCurrentProgram() != program)
+            std::abort();
+    }
+
+    fuzzsupport::runMessages();
+    instance.editor->getMainComp()->Display_Program();
+    fuzzsupport::readAsAHost (p);
+
+    juce::Array<int> ids, values;
+    p.engine.takeParamChanges (ids, values);
+    p.engine.takeGuiEvents();
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "HostSupport.h"
 #include "ParameterChecks.h"
+#include "ThreadChecks.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -69,7 +70,7 @@ struct Options
     juce::String bundle, name, category, screenshot;
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
-    bool distinctIds = false, idsAreIndexes = false;
+    bool distinctIds = false, idsAreIndexes = false, threads = false;
     std::map<int, juce::String> paramNames;
     hostcheck::ValueChecks values;
 };
@@ -99,6 +100,7 @@ Options parse (int argc, char** argv)
         else if (a == "--screenshot") o.screenshot = next();
         else if (a == "--distinct-ids") o.distinctIds = true;
         else if (a == "--ids-are-indexes") o.idsAreIndexes = true;
+        else if (a == "--threads")    o.threads = true;
         else if (a == "--reference")  o.values.referenceTool = next();
         else if (a == "--variant")    o.values.variant = next();
         else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
@@ -209,6 +211,11 @@ int run (const Options& o)
     if (o.values.referenceTool.isNotEmpty())
         hostcheck::checkValuesThroughHost (format, desc, o.values);
 
+    // Until a host's editor window brings its run loop, the plug-in's message thread is one of its
+    // own; after that it is the host's. Instances are built and released from both sides of each.
+    if (o.threads)
+        hostcheck::checkInstancesOnThreads (format, desc, "before any editor");
+
     if (o.editor)
     {
         const auto e0 = juce::Time::getMillisecondCounterHiRes();
@@ -235,6 +242,9 @@ int run (const Options& o)
                        "screenshot written to " + file.getFullPathName());
             }
 
+            if (o.threads)
+                hostcheck::checkInstancesOnThreads (format, desc, "while an editor is open");
+
             window.reset();
             editor.reset();
             hostsupport::pump (200);
@@ -257,7 +267,7 @@ int main (int argc, char** argv)
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
-                     "       [--distinct-ids] [--ids-are-indexes]\n"
+                     "       [--distinct-ids] [--ids-are-indexes] [--threads]\n"
                      "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
                      "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;
