@@ -4,6 +4,39 @@ namespace
 {
 UiSeam::Responder* currentResponder = nullptr;
 
+// JUCE keeps a menu up when the component it was opened for is deleted; left alone it stays on
+// screen with nothing behind it until some focus change happens to close it. This hides the
+// menu at once, which ends its modal state with 0; the window itself goes from the message
+// queue. Hiding touches only the menu window, as this runs inside the target's destructor.
+class MenuTargetWatch : private juce::ComponentListener
+{
+public:
+    MenuTargetWatch (juce::Component& targetToWatch, juce::Component& menuWindowToClose)
+        : target (&targetToWatch), menuWindow (&menuWindowToClose)
+    {
+        target->addComponentListener (this);
+    }
+
+    ~MenuTargetWatch() override
+    {
+        if (auto* t = target.getComponent())
+            t->removeComponentListener (this);
+    }
+
+private:
+    void componentBeingDeleted (juce::Component& component) override
+    {
+        component.removeComponentListener (this);
+        target = nullptr;
+
+        if (menuWindow != nullptr)
+            menuWindow->setVisible (false);
+    }
+
+    juce::Component::SafePointer<juce::Component> target;
+    juce::Component::SafePointer<juce::Component> menuWindow;
+};
+
 // One shown menu or dialog: what must live until the answer, and the once-only answer.
 template <typename Result>
 struct Pending
@@ -12,6 +45,7 @@ struct Pending
     juce::Component::SafePointer<juce::Component> target;
     bool hasTarget = false;
     std::shared_ptr<juce::LookAndFeel> lookAndFeel;
+    std::unique_ptr<MenuTargetWatch> targetWatch;     // menus only
     bool answered = false;
     bool showing = true;
 
@@ -22,6 +56,7 @@ struct Pending
         auto callback = std::move (p->onChosen);
         p->onChosen = nullptr;
         p->lookAndFeel.reset();
+        p->targetWatch.reset();
 
         if (p->hasTarget && p->target == nullptr)
             return;
@@ -140,11 +175,19 @@ void UiSeam::showMenu (juce::PopupMenu menu,
 
     // JUCE deletes the menu window before it calls back and drops the callback (with the
     // look it holds) right after, so the look outlives the window and nothing more.
+    auto& modal = *juce::ModalComponentManager::getInstance();
+    const auto modalBefore = modal.getNumModalComponents();
+
     menu.showMenuAsync (options, [pending] (int result)
     {
         pending->answered = true;
         PendingMenu::deliver (pending, result);
     });
+
+    // The window just shown is the topmost modal component; nothing is watched if no window came up.
+    if (auto* target = pending->target.getComponent(); target != nullptr && modal.getNumModalComponents() == modalBefore + 1)
+        if (auto* menuWindow = modal.getModalComponent (0))
+            pending->targetWatch = std::make_unique<MenuTargetWatch> (*target, *menuWindow);
 }
 
 void UiSeam::showFileDialog (const FileRequest& request, FileCallback onChosen)
