@@ -27,10 +27,15 @@ protected:
         window.setVisible (true);
     }
 
+    // Whatever a failed test left open is closed here, while the state its callbacks and
+    // looks write to is still alive, so that no later test finds a modal component.
     void TearDown() override
     {
         juce::PopupMenu::dismissAllActiveMenus();
-        vemora::test::pumpUntil ([] { return openMenus() == 0; });
+        juce::ModalComponentManager::getInstance()->cancelAllModalComponents();
+        EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 0; }));
+        juce::MessageManager::getInstance()->callAsync ([this] { flushed = true; });
+        EXPECT_TRUE (vemora::test::pumpUntil ([this] { return flushed; }));
         window.removeFromDesktop();
         xErrors.reset();
     }
@@ -39,6 +44,13 @@ protected:
 
     juce::Component window;
     std::unique_ptr<vemora::test::IgnoreXErrors> xErrors;
+
+    // What the menus and questions report; members, as a menu may outlive a failed test body.
+    bool lookGone = false;
+    bool called = false;
+    bool flushed = false;
+    std::optional<int> chosen;
+    std::optional<bool> answer;
 };
 
 struct WatchedLook : juce::LookAndFeel_V2
@@ -53,11 +65,11 @@ TEST_F (RealScreen, TheMenuLookGoesWhenTheMenuCloses)
 {
     for (int round = 0; round < 3; ++round)
     {
-        bool lookGone = false;
+        lookGone = false;
+        chosen.reset();
         juce::PopupMenu menu;
         menu.addItem (1, "x");
 
-        std::optional<int> chosen;
         UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (&window),
                           std::make_unique<WatchedLook> (lookGone), [&] (int id) { chosen = id; });
         EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
@@ -79,7 +91,6 @@ TEST_F (RealScreen, AParDesMenuOpensAndDismissesWithZero)
     builder.menu_Add (-1, "");
     builder.menu_Add (14, "c");
 
-    std::optional<int> chosen;
     builder.SimplePopupMenu (&window, [&] (int id) { chosen = id; });
     EXPECT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
 
@@ -88,28 +99,78 @@ TEST_F (RealScreen, AParDesMenuOpensAndDismissesWithZero)
     EXPECT_EQ (chosen, 0);
 }
 
+// A separate desktop window that owns the component a menu is opened for.
+struct OwningWindow : juce::Component
+{
+    OwningWindow()
+    {
+        setBounds (400, 100, 200, 100);
+        addAndMakeVisible (owner);
+        owner.setBounds (0, 0, 50, 20);
+        addToDesktop (0);
+        setVisible (true);
+    }
+
+    juce::Component owner;
+};
+
+// The menu goes the moment its component does, before any message or focus change could close it.
 TEST_F (RealScreen, ClosingTheTargetWindowClosesTheMenuWithoutAChoice)
+{
+    for (const bool deleteTheWindow : { false, true })
+    {
+        SCOPED_TRACE (deleteTheWindow ? "the target's window deleted" : "the target deleted");
+        lookGone = false;
+        called = false;
+        flushed = false;
+
+        auto ownerWindow = std::make_unique<OwningWindow>();
+        auto owner = std::make_unique<juce::Component>();
+        owner->setBounds (0, 0, 50, 20);
+        window.addAndMakeVisible (*owner);
+        auto* target = deleteTheWindow ? &ownerWindow->owner : owner.get();
+
+        juce::PopupMenu menu;
+        menu.addItem (1, "x");
+        UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (target),
+                          std::make_unique<WatchedLook> (lookGone), [this] (int) { called = true; });
+        ASSERT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
+
+        if (deleteTheWindow)
+            ownerWindow.reset();
+        else
+            owner.reset();
+
+        EXPECT_EQ (openMenus(), 0);
+        EXPECT_TRUE (vemora::test::pumpUntil ([this] { return lookGone; }, 2000));
+
+        // A callback posted by the closing menu would run before a message posted now.
+        juce::MessageManager::callAsync ([this] { flushed = true; });
+        EXPECT_TRUE (vemora::test::pumpUntil ([this] { return flushed; }));
+        EXPECT_FALSE (called);
+    }
+}
+
+// A menu whose component stays answers its choice as usual once its component's watch is gone.
+TEST_F (RealScreen, AMenuWhoseTargetOutlivesItLeavesTheTargetUnwatched)
 {
     auto owner = std::make_unique<juce::Component>();
     owner->setBounds (0, 0, 50, 20);
     window.addAndMakeVisible (*owner);
 
-    bool called = false;
-    bool lookGone = false;
     juce::PopupMenu menu;
     menu.addItem (1, "x");
     UiSeam::showMenu (menu, juce::PopupMenu::Options().withTargetComponent (owner.get()),
-                      std::make_unique<WatchedLook> (lookGone), [&] (int) { called = true; });
+                      std::make_unique<WatchedLook> (lookGone), [this] (int id) { chosen = id; });
     ASSERT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
 
-    owner.reset();
-    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return openMenus() == 0 && lookGone; }, 2000));
+    juce::PopupMenu::dismissAllActiveMenus();
+    EXPECT_TRUE (vemora::test::pumpUntil ([this] { return chosen.has_value() && lookGone; }, 2000));
+    EXPECT_EQ (chosen, 0);
 
-    // A callback posted by the closing menu would run before a message posted now.
-    bool flushed = false;
-    juce::MessageManager::callAsync ([&] { flushed = true; });
-    EXPECT_TRUE (vemora::test::pumpUntil ([&] { return flushed; }));
-    EXPECT_FALSE (called);
+    // Deleting the component afterwards touches no menu and no listener of the closed one.
+    owner.reset();
+    EXPECT_EQ (openMenus(), 0);
 }
 
 // The real question box: its first button answers yes, its second no.
@@ -117,7 +178,7 @@ TEST_F (RealScreen, TheQuestionBoxAnswersByItsButtons)
 {
     for (const bool pressYes : { true, false })
     {
-        std::optional<bool> answer;
+        answer.reset();
         UiSeam::askQuestion ({ "Save RIDE 5 Program", "\"Mine.ride5_prog\" already exists. Do you want to replace it?" },
                              [&] (bool yes) { answer = yes; });
         ASSERT_TRUE (vemora::test::pumpUntil ([] { return openMenus() == 1; }));
