@@ -170,9 +170,7 @@ void SqS_Surface_Control::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    pressTopRow = hub.topRow;
     pressY = e.y;
-    pressFirstStep = hub.firstStep;
     pressX = e.x;
 }
 
