@@ -65,11 +65,14 @@ void HdsFile::listDoubleClicked()
 
 void HdsFile::Value_Changed (int row, bool)
 {
-    if (! juce::isPositiveAndBelow (row, visibleRowCount))
-        return;
+    if (juce::isPositiveAndBelow (row, visibleRowCount))
+        selectAndShow (row);
+}
 
+void HdsFile::selectAndShow (int row)
+{
     selectRow (row);
     showRow (row);
-    reportSelected();
     repaint();
+    reportSelected();
 }

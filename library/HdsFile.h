@@ -143,6 +143,7 @@ protected:
 
 private:
     void selectRow (int row);
+    void selectAndShow (int row); // selects, keeps it in view and reports it
     void reportSelected();
     void stageRecords (const juce::uint8* records, int count);
     FileRead stageBankFile (const juce::MemoryBlock& data);

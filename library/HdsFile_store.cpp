@@ -136,11 +136,6 @@ void HdsFile::addItem (const juce::String& name, const juce::MemoryBlock& progra
     Populate_Lib (filterMode);
 
     const int row = indexList.indexOf (record);
-    if (row < 0)
-        return;
-
-    selectRow (row);
-    showRow (row);
-    repaint();
-    reportSelected();
+    if (row >= 0)
+        selectAndShow (row);
 }

@@ -182,25 +182,10 @@ void LibClass::Function_Apply()
 }
 
 //==============================================================================
-void LibClass::Action_LibClick (int code, int value)
+void LibClass::Action_LibClick (int code, int)
 {
     if (code == HdsFile::codeRebuilt)
-    {
-        const auto& counts = list->categoryCounts;
-        if (value < 31)
-        {
-            if (auto* label = categories->labels[value])
-                label->setText (CatContainer::countText (counts[value]));
-        }
-        else
-        {
-            categories->showCounts (counts, list->numRecords());
-        }
-
-        auto* size = categories->labels[CatContainer::allIndex];
-        size->setText (CatContainer::sizeText (list->numRecords()));
-        size->repaint();
-    }
+        categories->showCounts (list->categoryCounts, list->numRecords());
 
     Keep_Status();
     Function_Apply();

@@ -4,6 +4,7 @@
 #include "engine/DUV_Program.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
+#include "engine/StateChunk.h"
 #include "engine/UiSeam.h"
 #include "engine/paramClass.h"
 #include "kit/LibBut.h"
@@ -271,17 +272,7 @@ void LibClass::loadBankFile()
 
 void LibClass::stagePresetBank()
 {
-    // The preset slots are copied in one short hold and staged after it.
-    auto& engine = processor.getEngine();
-    constexpr int slots = 128;
-    juce::MemoryBlock images ((size_t) slots * Lib_Prog_Obj::recordSize, true);
-    {
-        const juce::ScopedLock sl (engine.engineLock);
-        if (engine.presetBank != nullptr)
-            for (int i = 0; i < slots; ++i)
-                images.copyFrom (engine.presetBank->GetDataM (i).getData(), i * Lib_Prog_Obj::recordSize, Lib_Prog_Obj::recordSize);
-    }
-    list->m_DistributeData (images, 0);
+    list->Add_From_Bank (processor.getEngine().presetBank.get(), StateChunk::numPrograms);
 }
 
 void LibClass::commitStaged()

@@ -14,12 +14,6 @@ const juce::uint8* Lib_Prog_Obj::record (int index) const noexcept
                : nullptr;
 }
 
-juce::MemoryBlock Lib_Prog_Obj::recordCopy (int index) const
-{
-    const auto* r = record (index);
-    return r != nullptr ? juce::MemoryBlock (r, (size_t) recordSize) : juce::MemoryBlock();
-}
-
 juce::uint8 Lib_Prog_Obj::categoryOf (int index) const noexcept
 {
     const auto* r = record (index);
@@ -191,13 +185,6 @@ void Lib_Prog_Obj::clear()
     block.clear();
     block.shrink_to_fit();
     forgetIndex();
-}
-
-void Lib_Prog_Obj::swapWith (Lib_Prog_Obj& other) noexcept
-{
-    block.swap (other.block);
-    hashes.swap (other.hashes);
-    byHash.swap (other.byHash);
 }
 
 void Lib_Prog_Obj::writeBytes (int index, int offset, const juce::uint8* bytes, int numBytes)

@@ -27,7 +27,6 @@ public:
 
     // Record `index`, or nullptr outside the block.
     const juce::uint8* record (int index) const noexcept;
-    juce::MemoryBlock recordCopy (int index) const;        // empty outside the block
     juce::uint8 categoryOf (int index) const noexcept;     // byte 215; 0 outside the block
     const juce::uint8* data() const noexcept { return block.data(); }
     size_t sizeInBytes() const noexcept { return block.size(); }
@@ -59,7 +58,6 @@ public:
 
     void removeRecord (int index);
     void clear();
-    void swapWith (Lib_Prog_Obj& other) noexcept;
 
     // Writes bytes into record `index` from `offset`, never past the record.
     void writeBytes (int index, int offset, const juce::uint8* bytes, int numBytes);

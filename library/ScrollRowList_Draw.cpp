@@ -57,11 +57,8 @@ void ScrollRowList::paint (juce::Graphics& g)
         g.fillRect (rowWidth, 0, thumbWidth - 2, fitRows * rowHeight);
     }
 
-    if (rows * rowHeight > fitRows * rowHeight)
-    {
-        g.setOpacity (1.0f);
-        const auto thumb = thumbBounds();
-        g.drawImage (thumbImage, thumb.getX(), thumb.getY(), thumb.getWidth(), thumb.getHeight(),
-                     0, 0, thumb.getWidth(), thumb.getHeight());
-    }
+    g.setOpacity (1.0f);
+    const auto thumb = thumbBounds();
+    g.drawImage (thumbImage, thumb.getX(), thumb.getY(), thumb.getWidth(), thumb.getHeight(),
+                 0, 0, thumb.getWidth(), thumb.getHeight());
 }
