@@ -116,8 +116,6 @@ void Note_Cnt::mouseDown (const juce::MouseEvent& e)
         tying = true;
     else
         moving = true;
-
-    pressX = e.x;
 }
 
 void Note_Cnt::mouseDrag (const juce::MouseEvent& e)

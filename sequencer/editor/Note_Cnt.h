@@ -50,7 +50,6 @@ public:
     const int step;
     int lastRow = -1;
     int shownVelocity = -1;
-    int pressX = 0;
     int soundingNote = -1;
     int placedY = 0;
     int placedX = 0;

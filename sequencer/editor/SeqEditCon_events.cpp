@@ -121,10 +121,8 @@ void SeqEditCon::zoomTo (int position)
 
     // More rows fit now: the top row may lie beyond its new limit.
     hub.topRow = juce::jlimit (0, juce::jmax (0, 128 - visibleRows()), hub.topRow);
+    // Places the blocks and lanes anew; the length controls do not change with the zoom.
     refreshForPosition();
-
-    Update_Sequencer();
-    surface->repaint();
 }
 
 void SeqEditCon::CapChanged (int)

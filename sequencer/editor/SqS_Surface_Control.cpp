@@ -2,7 +2,6 @@
 
 #include "engine/MidiCntrState.h"
 #include "engine/UiSeam.h"
-#include "engine/paramClass.h"
 #include "kit/PopupClick.h"
 #include "sequencer/SeqPolyClass.h"
 #include "sequencer/editor/SeqRefresh.h"
@@ -170,9 +169,7 @@ void SqS_Surface_Control::mouseDown (const juce::MouseEvent& e)
         return;
     }
 
-    pressTopRow = hub.topRow;
     pressY = e.y;
-    pressFirstStep = hub.firstStep;
     pressX = e.x;
 }
 
@@ -202,7 +199,7 @@ void SqS_Surface_Control::showCreateMenu (int step, int pitch)
     juce::PopupMenu menu;
     menu.addItem (1, "Create note " + SeqPolyClass::KeyListCol (pitch) + " on Step " + juce::String (step + 1));
 
-    UiSeam::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(), paramClass::setLAF(),
+    UiSeam::showMenu (std::move (menu), juce::PopupMenu::Options().withTargetComponent (this).withMousePosition(), SeqPolyClass::setLAF(),
                       [self = juce::Component::SafePointer<SqS_Surface_Control> (this), step, pitch] (int chosen)
                       {
                           if (self != nullptr && chosen == 1)

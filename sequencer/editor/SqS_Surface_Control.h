@@ -58,7 +58,7 @@ public:
     SeqPolyClass& hub;
     const int mode;
     std::array<juce::OwnedArray<Note_Cnt>, 6> blocks;
-    int pressTopRow = 0, pressY = 0, pressFirstStep = 0, pressX = 0;
+    int pressY = 0, pressX = 0;
     juce::Image surfaceImage;
     int shownLength = 0; // the length byte at the last placing
 

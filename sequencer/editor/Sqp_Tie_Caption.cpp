@@ -12,13 +12,7 @@ void Sqp_Tie_Caption::setCapTie (const SeqSteps& steps)
         return;
     }
 
-    const int tied = steps.tied (track, step) ? 1 : 0;
-    text = tied != 0 ? "ON" : "";
-    if (tied != shownTie)
-    {
-        shownTie = tied;
-        repaint();
-    }
+    text = steps.tied (track, step) ? "ON" : "";
 
     setBounds (laneBounds (hub, step, 0, height));
     cacheCaption (text);

@@ -16,7 +16,6 @@ public:
     void mouseUp (const juce::MouseEvent&) override {}
 
     juce::String text;
-    int shownTie = 0;
 
     static constexpr int height = 20;
 };

@@ -14,11 +14,6 @@ void Sqp_Vel_Caption::setCapVelo (const SeqSteps& steps)
 
     const int v = steps.velocity (track, step);
     text = v != 0 ? juce::String (v) : juce::String();
-    if (v != shownVelocity)
-    {
-        shownVelocity = v;
-        repaint();
-    }
 
     setBounds (laneBounds (hub, step, steps.tieRun (track, step), height));
     cacheCaption (text);

@@ -17,7 +17,6 @@ public:
 
     int rememberedVelocity = 0; // the velocity it silenced last, whatever the track
     juce::String text;
-    int shownVelocity = 0;
 
     static constexpr int height = 20;
     static constexpr int defaultVelocity = 100;
