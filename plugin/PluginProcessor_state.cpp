@@ -131,8 +131,7 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     const juce::ScopedLock sl (engine.engineLock);
     auto& bank = *engine.presetBank;
 
-    const int stored = juce::jlimit (0, numPrograms * programSize, bank.programData.size());
-    std::memcpy (slots, bank.programData.begin(), (size_t) stored);
+    bank.CopySlots (numPrograms, slots);
 
     // The current image is the edit buffer, edits not yet stored included, so a reopened
     // project shows what was on the panel. With no program chosen yet it also becomes slot 0
