@@ -120,6 +120,13 @@ void Plugin_Bank::Keep_Status()
             buttons[i]->setVisible (shown[i]);
 }
 
+void Plugin_Bank::showDialog (juce::Component& dialog)
+{
+    dialog.setBounds (getLocalBounds());
+    dialog.setVisible (true);
+    dialog.toFront (false);
+}
+
 void Plugin_Bank::hideDialog (juce::Component* dialog)
 {
     if (dialog == nullptr)
@@ -189,10 +196,8 @@ void Plugin_Bank::tell (const juce::String& text)
 {
     auto& dialog = textDialog();
     dialog.editor->setVisible (false);
-    dialog.setBounds (getLocalBounds());
-    dialog.setVisible (true);
+    showDialog (dialog);
     dialog.showTextInp (text, {}, {}, "OK", {}, -1, messageId, 0);
-    dialog.toFront (false);
 }
 
 void Plugin_Bank::Function_Rename()
@@ -212,10 +217,8 @@ void Plugin_Bank::Function_Rename()
 
     auto& dialog = textDialog();
     dialog.editor->setVisible (true);
-    dialog.setBounds (getLocalBounds());
-    dialog.setVisible (true);
+    showDialog (dialog);
     dialog.showTextInp ("Rename " + name.trimCharactersAtEnd (" ") + ":", name, "CANCEL", "OK", {}, category, idRename, slot);
-    dialog.toFront (false);
 }
 
 void Plugin_Bank::Msg_Action_OK (int id, int extra)
@@ -260,9 +263,7 @@ void Plugin_Bank::Function_SetCurrent()
 
     auto& dialog = *setCurrentDialog;
     dialog.editor->setVisible (true);
-    dialog.setBounds (getLocalBounds());
-    dialog.setVisible (true);
-    dialog.toFront (false);
+    showDialog (dialog);
 
     juce::String name;
     {

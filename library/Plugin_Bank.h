@@ -116,6 +116,8 @@ public:
     std::unique_ptr<TextInputCont> textInput;         // null until first used
 
 private:
+    // A dialog over the whole page, in front; hidden, it is parked off the page.
+    void showDialog (juce::Component& dialog);
     void hideDialog (juce::Component* dialog);
     TextInputCont& textDialog();
     void loadChunkFile (bool bank);
