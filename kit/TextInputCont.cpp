@@ -133,7 +133,10 @@ void TextInputCont::resized()
     // Placed here rather than when painting, so a press before the first paint finds the box.
     categoryBox.setX ((w - categoryBox.getWidth()) / 2);
 
-    title->setBounds (20, 24, w - 40, 30);
+    // A message (no text field) may run to three lines, down to the buttons, from the top.
+    const bool message = ! editor->isVisible();
+    title->setBounds (20, 24, w - 40, message ? buttonsY - 30 : 30);
+    title->setJustificationType (message ? juce::Justification::centredTop : juce::Justification::centred);
 
     // A hidden OK keeps its place.
     if (noButton->isVisible())

@@ -7,6 +7,7 @@
 #include "library/Lib_Prog_Obj.h"
 #include "library/ScrollRowList.h"
 
+#include <array>
 #include <functional>
 
 class Bank_Program;
@@ -78,6 +79,23 @@ public:
     // then applies.
     void addItem (const juce::String& name, const juce::MemoryBlock& program);
 
+    // The page's edits of the library. Each sets the modified flag; none rebuilds the rows.
+    void removeRecord (int record);
+    void renameRecord (int record, const std::array<juce::uint8, 16>& nameBytes, juce::uint8 category);
+    void clearRecords();
+
+    // Counts the changes that move or replace records (a delete, a clear, a replacing load), so
+    // that an answer carrying a record index can tell it no longer names the record it asked about.
+    int recordsGeneration() const noexcept { return generation; }
+
+    // Whether the library differs from what the default file held when this list read it.
+    bool changedSinceRead() const;
+
+    // Merges three states of a library by whole records: ours, what the file held when we read
+    // it, and what it holds now. Records another writer added since are appended (once), and
+    // records it deleted leave ours; records we deleted stay deleted.
+    static Lib_Prog_Obj mergedRecords (const Lib_Prog_Obj& ours, const Lib_Prog_Obj& asRead, const Lib_Prog_Obj& now);
+
     //==============================================================================
     // Files. Problems reach the user through the engine's file-status word.
     enum class FileRead
@@ -104,10 +122,19 @@ public:
     FileRead Stage_Library_File (const juce::File& file);
 
     // Writes the library. Returns whether the file was written; a failed write leaves the old
-    // file whole and the modified flag set. The default file of a library that was empty all
-    // along and never changed is not written.
+    // file whole and the modified flag set.
     bool Save_Library_File (const juce::File& file);
-    bool Save_Default_Library_File() { return Save_Library_File (defaultLibraryFile()); }
+
+    // The default library, when the page goes. A library unchanged since it was read writes
+    // nothing, so that it never undoes another instance's work; a changed one is merged with
+    // what the file gained or lost since (mergedRecords). A default file that was refused (or
+    // is unreadable by now) is never written over: a changed library goes to keptLibraryFile()
+    // beside it instead. Returns whether a file was written.
+    bool Save_Default_Library_File();
+
+    // Where this session's library goes while the default file is refused; empty otherwise.
+    const juce::File& keptLibraryFile() const noexcept { return keptFile; }
+    bool defaultFileRefused() const noexcept { return defaultFileStatus.unreadable; }
 
     // The save dialog for a library file, starting at "Untitled" in the settings folder; a
     // confirmed file becomes the current library file and is written. Answers later, unless
@@ -151,10 +178,24 @@ private:
     void tell (const juce::String& text) const;
     MidiCntrState& engine() const;
 
+    // Called before every change of the library records: the first keeps what was read.
+    void aboutToChange();
+    void refuseDefaultFile();
+    bool keepBesideRefusedFile();
+    bool writeLibrary (const Lib_Prog_Obj& records, const juce::File& file);
+
     ProcessorAccess& processor;
     FileMan files;
     ListenerList<HdsFileListener> listeners;
     MidiCntrState::SettingsFileStatus defaultFileStatus;
+
+    // The records as the default file held them, kept at the first change (until then they are
+    // the library records themselves).
+    Lib_Prog_Obj recordsAsRead;
+    bool changedThisSession = false;
+    juce::File keptFile;
+    bool keptFileWritten = false;
+    int generation = 0;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (HdsFile)
 };

@@ -48,9 +48,10 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
             return FileRead::missing;
         case MidiCntrState::FileState::unreadable:
             engine().refuseUnreadable (defaultFileStatus, file);
+            refuseDefaultFile();
             return FileRead::unreadable;
         case MidiCntrState::FileState::tooLarge:
-            defaultFileStatus.unreadable = true;
+            refuseDefaultFile();
             tell (tooLargeText (file) + ", left untouched");
             return FileRead::tooLarge;
         case MidiCntrState::FileState::readable:
@@ -60,7 +61,7 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
     const auto contents = LibraryFile::read (data.data(), data.size());
     if (contents.kind == LibraryFile::Kind::notLibrary)
     {
-        defaultFileStatus.unreadable = true;
+        refuseDefaultFile();
         tell (file.getFileName() + " is not a library file; left untouched");
         return FileRead::notLibrary;
     }
@@ -75,8 +76,25 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
         tell (damagedText (file, contents.numRecords));
 
     modified = false;
+    changedThisSession = false;
+    recordsAsRead.clear();
     Populate_Lib (0);
     return damaged ? FileRead::damagedLibrary : FileRead::library;
+}
+
+void HdsFile::refuseDefaultFile()
+{
+    defaultFileStatus.unreadable = true;
+
+    // Named now, so that the page can say where this session's library will be kept.
+    if (keptFile == juce::File())
+    {
+        const auto file = defaultLibraryFile();
+        keptFile = file.getSiblingFile (file.getFileNameWithoutExtension() + "-kept-"
+                                        + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S")
+                                        + file.getFileExtension())
+                       .getNonexistentSibling (false);
+    }
 }
 
 HdsFile::FileRead HdsFile::Stage_Library_File (const juce::File& file)
@@ -129,21 +147,88 @@ HdsFile::FileRead HdsFile::stageBankFile (const juce::MemoryBlock& data)
 }
 
 //==============================================================================
+bool HdsFile::writeLibrary (const Lib_Prog_Obj& records, const juce::File& file)
+{
+    auto bytes = LibraryFile::bytesOf (records.data(), records.sizeInBytes());
+    MidiCntrState::SettingsFileStatus otherFile;
+    return engine().saveSettingsFolderFile (file == defaultLibraryFile() ? defaultFileStatus : otherFile, bytes, file);
+}
+
 bool HdsFile::Save_Library_File (const juce::File& file)
 {
-    const bool isDefault = file == defaultLibraryFile();
-
-    // An empty default library is written only when it was emptied this session, so that an
-    // emptied library stays empty and one that never had records writes nothing.
-    if (isDefault && libraryRecords.isEmpty() && ! modified)
-        return false;
-
-    auto bytes = LibraryFile::bytesOf (libraryRecords.data(), libraryRecords.sizeInBytes());
-    MidiCntrState::SettingsFileStatus otherFile;
-    if (! engine().saveSettingsFolderFile (isDefault ? defaultFileStatus : otherFile, bytes, file))
+    if (! writeLibrary (libraryRecords, file))
         return false;
 
     modified = false;
+    return true;
+}
+
+bool HdsFile::Save_Default_Library_File()
+{
+    if (! changedSinceRead())
+        return false;
+
+    if (defaultFileStatus.unreadable)
+        return keepBesideRefusedFile();
+
+    // What the file holds now: another instance may have written it since we read it.
+    const auto file = defaultLibraryFile();
+    Lib_Prog_Obj now;
+    std::vector<juce::uint8> data;
+    switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
+    {
+        case MidiCntrState::FileState::missing:
+            now = recordsAsRead; // removed by hand: it tells us nothing of other instances
+            break;
+        case MidiCntrState::FileState::unreadable:
+        case MidiCntrState::FileState::tooLarge:
+            refuseDefaultFile();
+            return keepBesideRefusedFile();
+        case MidiCntrState::FileState::readable:
+        {
+            const auto contents = LibraryFile::read (data.data(), data.size());
+            if (contents.kind == LibraryFile::Kind::notLibrary)
+            {
+                refuseDefaultFile();
+                return keepBesideRefusedFile();
+            }
+            if (contents.kind == LibraryFile::Kind::damaged)
+                defaultFileStatus.damaged = true;
+            now.adopt (std::move (data), (size_t) contents.recordsOffset, contents.numRecords);
+            break;
+        }
+    }
+
+    auto merged = mergedRecords (libraryRecords, recordsAsRead, now);
+    if (! writeLibrary (merged, file))
+        return false;
+
+    // The library is now what the file holds.
+    libraryRecords = std::move (merged);
+    recordsAsRead.clear();
+    changedThisSession = false;
+    modified = false;
+    Populate_Lib (filterMode);
+    return true;
+}
+
+bool HdsFile::keepBesideRefusedFile()
+{
+    // A session that never had records has nothing to keep.
+    if (libraryRecords.isEmpty())
+        return false;
+
+    // Never over a file someone else put there meanwhile.
+    if (! keptFileWritten && keptFile.exists())
+        keptFile = keptFile.getNonexistentSibling (false);
+
+    if (! writeLibrary (libraryRecords, keptFile))
+        return false;
+
+    keptFileWritten = true;
+    changedThisSession = false;
+    recordsAsRead.clear();
+    tell ("This session's library was saved as " + keptFile.getFileName());
     return true;
 }
 

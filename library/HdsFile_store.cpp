@@ -4,6 +4,9 @@
 #include "engine/DUV_Program.h"
 #include "engine/ProcessorAccess.h"
 
+#include <cstring>
+#include <utility>
+
 void HdsFile::stageRecords (const juce::uint8* records, int count)
 {
     stagingRecords.clear();
@@ -72,6 +75,7 @@ void HdsFile::from_m_Lib_to_LIB (bool append)
     if (stagingRecords.isEmpty())
         return;
 
+    aboutToChange();
     if (append)
     {
         modified = true;
@@ -81,6 +85,7 @@ void HdsFile::from_m_Lib_to_LIB (bool append)
     {
         libraryRecords = stagingRecords;
         modified = false;
+        ++generation;
     }
     Populate_Lib (0);
 }
@@ -128,6 +133,7 @@ void HdsFile::addItem (const juce::String& name, const juce::MemoryBlock& progra
     const auto* image = renamed.programData.getRawDataPointer();
 
     // A program the library holds already is not added again; its record is the one to select.
+    aboutToChange();
     int record = libraryRecords.indexOf (image);
     if (record < 0 && libraryRecords.addIfNew (image))
         record = libraryRecords.numRecords() - 1;
@@ -138,4 +144,74 @@ void HdsFile::addItem (const juce::String& name, const juce::MemoryBlock& progra
     const int row = indexList.indexOf (record);
     if (row >= 0)
         selectAndShow (row);
+}
+
+void HdsFile::removeRecord (int record)
+{
+    if (! juce::isPositiveAndBelow (record, numRecords()))
+        return;
+
+    aboutToChange();
+    libraryRecords.removeRecord (record);
+    modified = true;
+    ++generation;
+}
+
+void HdsFile::renameRecord (int record, const std::array<juce::uint8, 16>& nameBytes, juce::uint8 category)
+{
+    if (! juce::isPositiveAndBelow (record, numRecords()))
+        return;
+
+    aboutToChange();
+    libraryRecords.writeBytes (record, Lib_Prog_Obj::nameOffset, nameBytes.data(), (int) nameBytes.size());
+    libraryRecords.writeBytes (record, Lib_Prog_Obj::categoryOffset, &category, 1);
+    modified = true;
+}
+
+void HdsFile::clearRecords()
+{
+    aboutToChange();
+    libraryRecords.clear();
+    modified = true;
+    ++generation;
+}
+
+//==============================================================================
+void HdsFile::aboutToChange()
+{
+    if (! std::exchange (changedThisSession, true))
+        recordsAsRead = libraryRecords;
+}
+
+bool HdsFile::changedSinceRead() const
+{
+    if (! changedThisSession)
+        return false;
+
+    const auto size = libraryRecords.sizeInBytes();
+    return size != recordsAsRead.sizeInBytes()
+           || (size > 0 && std::memcmp (libraryRecords.data(), recordsAsRead.data(), size) != 0);
+}
+
+Lib_Prog_Obj HdsFile::mergedRecords (const Lib_Prog_Obj& ours, const Lib_Prog_Obj& asRead, const Lib_Prog_Obj& now)
+{
+    Lib_Prog_Obj merged;
+
+    // Ours, in our order, less what another writer deleted since we read the file.
+    for (int i = 0; i < ours.numRecords(); ++i)
+    {
+        const auto* r = ours.record (i);
+        if (asRead.indexOf (r) >= 0 && now.indexOf (r) < 0)
+            continue;
+        merged.append (r, (size_t) Lib_Prog_Obj::recordSize);
+    }
+
+    // Then what it added, in its order, unless we hold it already.
+    for (int i = 0; i < now.numRecords(); ++i)
+    {
+        const auto* r = now.record (i);
+        if (asRead.indexOf (r) < 0)
+            merged.addIfNew (r);
+    }
+    return merged;
 }

@@ -68,14 +68,16 @@ LibClass::LibClass (ProcessorAccess& p)
     hintLabel->setSize (400, 24);
 
     // The default library is the page's own: read once here, written when the page goes.
-    list->Read_Default_Library_File();
+    const auto read = list->Read_Default_Library_File();
+    if (list->defaultFileRefused())
+        tellUser (refusedDefaultText (read, list->defaultLibraryFile(), list->keptLibraryFile()));
 }
 
 LibClass::~LibClass()
 {
-    list->Save_Default_Library_File();
     list->removeListener (this);
     categories->removeListener (this);
+    list->Save_Default_Library_File();
 }
 
 //==============================================================================

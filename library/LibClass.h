@@ -129,6 +129,12 @@ public:
 
     // What a LOAD from a file that staged nothing found there.
     static juce::String nothingFoundText (HdsFile::FileRead read, const juce::File& file);
+    // What the page says when it opens on a default library file it will not write over.
+    static juce::String refusedDefaultText (HdsFile::FileRead read, const juce::File& refused, const juce::File& kept);
+
+    // What a Delete (msgDelete) or Rename (msgRename) answer says when the library changed under it.
+    static juce::String staleAnswerText (int id);
+
     enum class AfterSave { nothing, replace, clear };
     static juce::String notSavedText (const juce::File& file, AfterSave then);
 
@@ -167,6 +173,7 @@ private:
     void saveThen (AfterSave then);
     void replaceByStaged();
     void clearLibrary();
+    bool answerStillValid (int id);
     void deleteRecord (int record);
     void renameRecord (int record);
     void askToAddCurrent();
@@ -181,6 +188,7 @@ private:
     CurrentProgram currentProgram() const;
 
     FileMan files; // the program bank file dialog and reader; its answers go with it
+    int questionGeneration = 0; // the records' generation when Delete or Rename was asked
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (LibClass)
 };

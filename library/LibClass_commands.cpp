@@ -44,6 +44,26 @@ juce::String LibClass::nothingFoundText (HdsFile::FileRead read, const juce::Fil
     }
 }
 
+juce::String LibClass::refusedDefaultText (HdsFile::FileRead read, const juce::File& refused, const juce::File& kept)
+{
+    const auto name = refused.getFileName();
+    juce::String text;
+    switch (read)
+    {
+        case HdsFile::FileRead::tooLarge:   text = name + " is too large to be a library."; break;
+        case HdsFile::FileRead::notLibrary: text = name + " is not a library file."; break;
+        case HdsFile::FileRead::unreadable:
+        default:                            text = name + " cannot be read."; break;
+    }
+    return text + " It is left untouched; this session's library will be saved as " + kept.getFileName() + ".";
+}
+
+juce::String LibClass::staleAnswerText (int id)
+{
+    return juce::String ("The library changed while the question was open; nothing was ")
+           + (id == msgDelete ? "deleted." : "renamed.");
+}
+
 juce::String LibClass::notSavedText (const juce::File& file, AfterSave then)
 {
     const auto text = "Could not save " + file.getFileName();
@@ -149,6 +169,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int)
             {
                 const int record = list->selectedRecord;
                 const auto name = list->libraryRecords.NAME (record);
+                questionGeneration = list->recordsGeneration();
                 getRenameInput (renameTitle (name), name, list->libraryRecords.categoryOf (record), "CANCEL", "OK",
                                 msgRename, record);
             }
@@ -158,6 +179,7 @@ void LibClass::LibBut_Clicked (LibBut* button, int)
             if (hasValidSelection())
             {
                 const int record = list->selectedRecord;
+                questionGeneration = list->recordsGeneration();
                 getMessBox (deleteTitle (list->libraryRecords.NAME (record)), "CANCEL", "OK", {}, msgDelete, record);
                 Keep_Status();
             }
@@ -377,28 +399,44 @@ void LibClass::replaceByStaged()
 
 void LibClass::clearLibrary()
 {
-    list->modified = true;
-    list->libraryRecords.clear();
+    list->clearRecords();
     list->Populate_Lib (0);
     Keep_Status();
 }
 
+bool LibClass::answerStillValid (int id)
+{
+    // The index the question carries names another record once the library was replaced,
+    // cleared or had a record removed while the question was open.
+    if (list->recordsGeneration() == questionGeneration)
+        return true;
+
+    tellUser (staleAnswerText (id));
+    Keep_Status();
+    return false;
+}
+
 void LibClass::deleteRecord (int record)
 {
+    if (! answerStillValid (msgDelete))
+        return;
+
     if (! juce::isPositiveAndBelow (record, list->numRecords()))
     {
         Keep_Status();
         return;
     }
 
-    list->libraryRecords.removeRecord (record);
-    list->modified = true;
+    list->removeRecord (record);
     list->Populate_Lib (list->filterMode);
     Keep_Status();
 }
 
 void LibClass::renameRecord (int record)
 {
+    if (! answerStillValid (msgRename))
+        return;
+
     const auto text = dialog->editor->getText();
     if (text.isEmpty() || ! juce::isPositiveAndBelow (record, list->numRecords()))
     {
@@ -406,14 +444,10 @@ void LibClass::renameRecord (int record)
         return;
     }
 
-    const auto name = renamedNameBytes (text);
-    list->libraryRecords.writeBytes (record, Lib_Prog_Obj::nameOffset, name.data(), (int) name.size());
-    const auto category = (juce::uint8) juce::jlimit (0, 255, dialog->category);
-    list->libraryRecords.writeBytes (record, Lib_Prog_Obj::categoryOffset, &category, 1);
+    list->renameRecord (record, renamedNameBytes (text), (juce::uint8) juce::jlimit (0, 255, dialog->category));
 
     refilter();
     list->repaint();
-    list->modified = true;
     Keep_Status();
 }
 

@@ -463,10 +463,11 @@ bool MainComp::KeyPlayCommand (int context, unsigned char code, bool, bool, bool
 
 void MainComp::stepLibraryList (int step)
 {
-    // Only the list the user sees moves: each step applies a record to the edit buffer.
+    // Only the list the user sees moves: each step applies a record to the edit buffer. Not
+    // behind an open question, which the user is answering about the record selected now.
     auto* content = libraryWindow != nullptr ? libraryWindow->getContent() : nullptr;
     auto* page = content != nullptr ? content->libraryPage.get() : nullptr;
-    if (page == nullptr || ! page->isVisible())
+    if (page == nullptr || ! page->isVisible() || page->dialogShown())
         return;
     page->list->Value_Changed (page->list->selectedRow + step);
 }

@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <unistd.h>
 
 using namespace vemora::test;
@@ -212,58 +214,94 @@ TEST (LibraryFileReader, MissingFileStagesNothingAndSaysNothing)
 }
 
 //==============================================================================
-// The default file: read when the page is built, written when it is destroyed.
+// The default file: read when the page is built, written when it is destroyed if the library
+// changed.
 TEST (DefaultLibraryFile, EachKindReadAndWrittenBySettingsFolderRules)
 {
     for (const auto& c : readerCases())
     {
-        SCOPED_TRACE (c.name);
-        const auto folder = FileMan::DefaultSettingsFolder();
-        folder.deleteRecursively();
-        const auto file = FileMan (folder).DefaultObjectLib();
-        plant (c, file);
-        const auto sizeBefore = file.getSize();
-        const auto timeBefore = file.getLastModificationTime();
-        bool written = false;
-
+        for (bool changed : { false, true })
         {
-            LibraryRig rig (failsFor (c.special == Special::unreadable ? file.getFileName() : juce::String()));
-            EXPECT_EQ (rig.list->Read_Default_Library_File(), c.atDefault);
-            EXPECT_EQ (rig.statusQueued(), isProblem (c.atDefault));
-
+            SCOPED_TRACE (juce::String (c.name) + (changed ? ", changed" : ", unchanged"));
+            const auto folder = FileMan::DefaultSettingsFolder();
+            folder.deleteRecursively();
+            const auto file = FileMan (folder).DefaultObjectLib();
+            plant (c, file);
+            const auto sizeBefore = file.getSize();
+            const auto timeBefore = file.getLastModificationTime();
             const bool readable = c.atDefault == FileRead::library || c.atDefault == FileRead::damagedLibrary;
-            EXPECT_EQ (rig.list->numRecords(), readable ? c.records : 0);
-            EXPECT_FALSE (rig.list->modified);
-            for (int i = 0; readable && i < c.records; ++i)
-                EXPECT_EQ (recordAt (rig.list->libraryRecords, i), Bytes (c.bytes.begin() + 13 + i * 4096, c.bytes.begin() + 13 + (i + 1) * 4096));
+            bool written = false;
+            juce::File kept;
+            Bytes added;
 
-            // The page writes the default file whenever it is destroyed.
-            written = rig.list->Save_Default_Library_File();
-            EXPECT_EQ (written, readable && c.records > 0);
-        }
+            {
+                LibraryRig rig (failsFor (c.special == Special::unreadable ? file.getFileName() : juce::String()));
+                EXPECT_EQ (rig.list->Read_Default_Library_File(), c.atDefault);
+                EXPECT_EQ (rig.statusQueued(), isProblem (c.atDefault));
+                EXPECT_EQ (rig.list->defaultFileRefused(), ! readable);
 
-        const auto copies = folder.findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
-        if (c.atDefault == FileRead::damagedLibrary && c.records > 0)
-        {
-            // Copied aside as it was, then written sound with the records it held.
-            ASSERT_EQ (copies.size(), 1);
-            EXPECT_EQ (readBytes (copies[0]), c.bytes);
-            EXPECT_EQ (LibraryFile::read (readBytes (file).data(), (size_t) file.getSize()).kind, Kind::sound);
-            EXPECT_EQ (readBytes (file).size(), (size_t) (26 + c.records * 4096));
-        }
-        else
-        {
+                EXPECT_EQ (rig.list->numRecords(), readable ? c.records : 0);
+                EXPECT_FALSE (rig.list->modified);
+                for (int i = 0; readable && i < c.records; ++i)
+                    EXPECT_EQ (recordAt (rig.list->libraryRecords, i), Bytes (c.bytes.begin() + 13 + i * 4096, c.bytes.begin() + 13 + (i + 1) * 4096));
+
+                if (changed)
+                {
+                    rig.list->addItem ("Added", blockOf (r3));
+                    added = recordAt (rig.list->libraryRecords, rig.list->numRecords() - 1);
+                }
+                kept = rig.list->keptLibraryFile();
+                written = rig.list->Save_Default_Library_File();
+            }
+
+            EXPECT_EQ (written, changed);
+            const auto copies = folder.findChildFiles (juce::File::findFiles, false, file.getFileName() + ".damaged-*");
+            if (changed && readable)
+            {
+                // Written sound with the records it held and the one added; a damaged file is
+                // copied aside as it was first.
+                std::vector<Bytes> expected;
+                for (int i = 0; i < c.records; ++i)
+                    expected.emplace_back (c.bytes.begin() + 13 + i * 4096, c.bytes.begin() + 13 + (i + 1) * 4096);
+                expected.push_back (added);
+                EXPECT_EQ (readBytes (file), libraryFileOf (expected));
+
+                if (c.atDefault == FileRead::damagedLibrary && sizeBefore > 0)
+                {
+                    ASSERT_EQ (copies.size(), 1);
+                    EXPECT_EQ (readBytes (copies[0]), c.bytes);
+                }
+                else
+                {
+                    EXPECT_TRUE (copies.isEmpty());
+                }
+                EXPECT_EQ (kept, juce::File());
+                continue;
+            }
+
+            // Unchanged, or refused: the default file is left as it was.
             EXPECT_TRUE (copies.isEmpty());
             EXPECT_EQ (file.getSize(), sizeBefore);
-            // A file written again with the same bytes gets a new time once a second has passed.
-            if (! written)
-                EXPECT_EQ (file.getLastModificationTime(), timeBefore);
+            EXPECT_EQ (file.getLastModificationTime(), timeBefore);
             if (c.special != Special::overCap)
             {
                 EXPECT_EQ (readBytes (file), c.bytes);
             }
+
+            // A refused file names where a changed library goes: beside it, under a new name.
+            EXPECT_EQ (kept == juce::File(), readable);
+            if (! readable)
+            {
+                EXPECT_EQ (kept.getParentDirectory(), folder);
+                EXPECT_TRUE (kept.getFileName().startsWith ("default_Lib-kept-")) << kept.getFileName();
+                EXPECT_EQ (kept.getFileExtension(), ".ride5_lib");
+                EXPECT_EQ (kept.existsAsFile(), changed);
+                if (changed)
+                {
+                    EXPECT_EQ (readBytes (kept), libraryFileOf ({ added }));
+                }
+            }
         }
-        file.deleteFile();
     }
 }
 
@@ -276,10 +314,10 @@ TEST (DefaultLibraryFile, EmptiedLibraryIsWrittenEmpty)
     {
         LibraryRig rig;
         ASSERT_EQ (rig.list->Read_Default_Library_File(), FileRead::library);
-        // CLEAR ALL: the page empties the records, sets the flag and rebuilds.
-        rig.list->libraryRecords.clear();
-        rig.list->modified = true;
+        // CLEAR ALL: the page empties the records and rebuilds.
+        rig.list->clearRecords();
         rig.list->Populate_Lib (0);
+        EXPECT_TRUE (rig.list->modified);
         EXPECT_TRUE (rig.list->Save_Default_Library_File());
     }
     EXPECT_EQ (readBytes (file), libraryFileOf ({}));
@@ -366,17 +404,156 @@ TEST (LibraryModifiedFlag, FailedSaveKeepsFlagAndOldFile)
     EXPECT_EQ (rig.statusText(), "Could not save folder.ride5_lib");
     EXPECT_EQ (readBytes (saved), old);
 
-    // An unreadable default file is never written over, whatever the library holds.
+    // An unreadable default file is never written over, whatever the library holds: the
+    // library goes beside it.
     const auto file = rig.list->defaultLibraryFile();
     file.getParentDirectory().createDirectory();
     writeBytes (file, old);
     LibraryRig refusing (failsFor (file.getFileName()));
     EXPECT_EQ (refusing.list->Read_Default_Library_File(), FileRead::unreadable);
     refusing.list->addItem ("New", blockOf (r2));
-    EXPECT_FALSE (refusing.list->Save_Default_Library_File());
-    EXPECT_TRUE (refusing.list->modified);
+    refusing.statusQueued();
+    EXPECT_TRUE (refusing.list->Save_Default_Library_File());
     EXPECT_TRUE (refusing.statusQueued());
+    EXPECT_EQ (refusing.statusText(), "This session's library was saved as " + refusing.list->keptLibraryFile().getFileName());
     EXPECT_EQ (readBytes (file), old);
+    EXPECT_EQ (readBytes (refusing.list->keptLibraryFile()), libraryFileOf ({ recordAt (refusing.list->libraryRecords, 0) }));
+}
+
+//==============================================================================
+// Two lists on one default file, as two instances have them, closed in either order.
+TEST (DefaultLibraryFile, TwoInstancesKeepEachOthersAdditionsAndDeletions)
+{
+    const Bytes a = libraryRecord (11, "A", 1), b = libraryRecord (12, "B", 1), c = libraryRecord (13, "C", 1);
+    const Bytes d = libraryRecord (14, "D", 2), e = libraryRecord (15, "E", 2), f = libraryRecord (16, "F", 2);
+
+    struct Edit
+    {
+        std::vector<Bytes> add;
+        int removeIndex; // -1 for none
+    };
+    struct Case
+    {
+        const char* name;
+        Edit first, second;
+        std::vector<Bytes> expected; // in any order
+    };
+    const Case cases[] = {
+        { "unchanged + adds", { {}, -1 }, { { d }, -1 }, { a, b, c, d } },
+        { "adds + adds, one deletes", { { d }, 1 }, { { e, f }, -1 }, { a, c, d, e, f } },
+        { "both add the same", { { d }, -1 }, { { d, e }, -1 }, { a, b, c, d, e } },
+        { "both delete", { {}, 0 }, { {}, 2 }, { b } },
+    };
+
+    const auto sorted = [] (std::vector<Bytes> records) { std::sort (records.begin(), records.end()); return records; };
+
+    for (const auto& k : cases)
+    {
+        for (bool firstClosesFirst : { true, false })
+        {
+            SCOPED_TRACE (juce::String (k.name) + (firstClosesFirst ? ", first closes first" : ", second closes first"));
+            const auto file = FileMan (FileMan::DefaultSettingsFolder()).DefaultObjectLib();
+            file.getParentDirectory().createDirectory();
+            writeBytes (file, libraryFileOf ({ a, b, c }));
+
+            auto first = std::make_unique<LibraryRig>();
+            auto second = std::make_unique<LibraryRig>();
+            for (auto* rig : { first.get(), second.get() })
+                ASSERT_EQ (rig->list->Read_Default_Library_File(), FileRead::library);
+
+            // Copies are renamed as they are added; the library holds the renamed ones.
+            std::vector<Bytes> expected;
+            for (const auto& r : k.expected)
+                expected.push_back (r == d || r == e || r == f ? Bytes() : r);
+            const auto apply = [&] (LibraryRig& rig, const Edit& edit)
+            {
+                if (edit.removeIndex >= 0)
+                    rig.list->removeRecord (edit.removeIndex);
+                for (const auto& r : edit.add)
+                {
+                    rig.list->addItem (r == d ? "D" : r == e ? "E" : "F", blockOf (r));
+                    const auto renamed = recordAt (rig.list->libraryRecords, rig.list->numRecords() - 1);
+                    for (size_t i = 0; i < k.expected.size(); ++i)
+                        if (k.expected[i] == r)
+                            expected[i] = renamed;
+                }
+            };
+            apply (*first, k.first);
+            apply (*second, k.second);
+
+            const bool firstChanged = ! k.first.add.empty() || k.first.removeIndex >= 0;
+            auto& closesFirst = firstClosesFirst ? first : second;
+            auto& closesLast = firstClosesFirst ? second : first;
+            const bool lastChanged = firstClosesFirst ? true : firstChanged;
+
+            closesFirst->list->Save_Default_Library_File();
+            closesFirst.reset();
+
+            // An unchanged list closing last leaves the file as the other wrote it.
+            const auto bytesBefore = readBytes (file);
+            const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+            ASSERT_TRUE (file.setLastModificationTime (past));
+            const auto timeBefore = file.getLastModificationTime();
+
+            EXPECT_EQ (closesLast->list->Save_Default_Library_File(), lastChanged);
+            closesLast.reset();
+            if (! lastChanged)
+            {
+                EXPECT_EQ (readBytes (file), bytesBefore);
+                EXPECT_EQ (file.getLastModificationTime(), timeBefore);
+            }
+
+            const auto bytes = readBytes (file);
+            const auto contents = LibraryFile::read (bytes.data(), bytes.size());
+            ASSERT_EQ (contents.kind, Kind::sound);
+            std::vector<Bytes> held;
+            for (int i = 0; i < contents.numRecords; ++i)
+                held.emplace_back (bytes.begin() + 13 + i * 4096, bytes.begin() + 13 + (i + 1) * 4096);
+            EXPECT_EQ (sorted (held), sorted (expected));
+            file.deleteFile();
+        }
+    }
+}
+
+TEST (DefaultLibraryFile, MergeKeepsOursInOrderThenTheOthersAdditions)
+{
+    const Bytes a = libraryRecord (21, "A"), b = libraryRecord (22, "B"), c = libraryRecord (23, "C");
+    const Bytes x = libraryRecord (24, "X"), y = libraryRecord (25, "Y");
+    const auto block = [] (const std::vector<Bytes>& records)
+    {
+        Lib_Prog_Obj o;
+        for (const auto& r : records)
+            o.append (r.data(), r.size());
+        return o;
+    };
+    const auto recordsIn = [] (const Lib_Prog_Obj& o)
+    {
+        std::vector<Bytes> out;
+        for (int i = 0; i < o.numRecords(); ++i)
+            out.push_back (recordAt (o, i));
+        return out;
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::vector<Bytes> ours, asRead, now, merged;
+    };
+    const Case cases[] = {
+        { "nobody else wrote", { c, a, x }, { a, b, c }, { a, b, c }, { c, a, x } },
+        { "the other added y", { a, b }, { a, b }, { a, y, b }, { a, b, y } },
+        { "the other deleted b", { a, b, x }, { a, b }, { a }, { a, x } },
+        { "we deleted b, the other kept it", { a }, { a, b }, { a, b, y }, { a, y } },
+        { "both added y", { a, y }, { a }, { a, y }, { a, y } },
+        { "duplicates of ours stay", { a, a, x }, { a, a }, { a, a }, { a, a, x } },
+        { "the other cleared", { a, b, x }, { a, b }, {}, { x } },
+        { "we cleared", {}, { a, b }, { a, b, y }, { y } },
+    };
+    for (const auto& k : cases)
+    {
+        SCOPED_TRACE (k.name);
+        EXPECT_EQ (recordsIn (HdsFile::mergedRecords (block (k.ours), block (k.asRead), block (k.now))), k.merged);
+    }
 }
 
 //==============================================================================

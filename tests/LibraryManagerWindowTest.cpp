@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace vemora::test;
 
 namespace
@@ -607,24 +609,94 @@ TEST (LibraryWindow, DoneAndADoubleClickOnTheLibraryPageHideTheWindow)
     }
 }
 
-TEST (LibraryWindow, DeletingTheMainComponentWritesTheDefaultLibraryOnlyOnceTheLibraryPageWasShown)
+TEST (LibraryWindow, DeletingTheMainComponentWritesTheDefaultLibraryOnlyOnceTheLibraryPageChangedIt)
 {
-    for (bool libraryShown : { false, true })
+    enum class Page { neverShown, shown, changed };
+    for (auto page : { Page::neverShown, Page::shown, Page::changed })
     {
-        SCOPED_TRACE (libraryShown ? "LIBRARY shown" : "LIBRARY never shown");
+        SCOPED_TRACE (page == Page::neverShown ? "LIBRARY never shown" : page == Page::shown ? "LIBRARY shown" : "LIBRARY changed");
         LibraryRig rig;
         writeDefaultLibrary (rig.engine(), 3, 5000);
         const auto file = rig.engine().getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
 
         rig.main->show_LIB_window();
-        if (libraryShown)
+        if (page != Page::neverShown)
             rig.content()->Show_LIB();
+        if (page == Page::changed)
+        {
+            auto& list = *rig.content()->libraryPage->list;
+            const auto image = randomImage (6000);
+            list.addItem ("Added", juce::MemoryBlock (image.getRawDataPointer(), (size_t) image.size()));
+        }
         rig.hide();
 
         ASSERT_TRUE (file.deleteFile());
         rig.main.reset();
-        EXPECT_EQ (file.existsAsFile(), libraryShown);
-        if (libraryShown)
-            EXPECT_EQ (file.getSize(), (juce::int64) (2 * LibraryFile::markerSize + 3 * Lib_Prog_Obj::recordSize));
+        EXPECT_EQ (file.existsAsFile(), page == Page::changed);
+        if (page == Page::changed)
+        {
+            EXPECT_EQ (file.getSize(), (juce::int64) (2 * LibraryFile::markerSize + 4 * Lib_Prog_Obj::recordSize));
+        }
     }
+}
+
+TEST (LibraryWindow, UpAndDownDoNothingWhileTheLibraryPageAsks)
+{
+    LibraryRig rig;
+    writeDefaultLibrary (rig.engine(), 4, 7000);
+    rig.main->show_LIB_window();
+    rig.content()->Show_LIB();
+    auto& page = *rig.content()->libraryPage;
+    auto& list = *page.list;
+    const auto key = [&] (int code) { return rig.main->KeyPlayCommand (110, (unsigned char) code, false, false, false, false); };
+    const auto editBuffer = [&]
+    {
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        return juce::Array<juce::uint8> (rig.engine().presetBank->editBuffer, Bank_Program::programSize);
+    };
+    const auto currentSlot = [&]
+    {
+        const juce::ScopedLock sl (rig.engine().engineLock);
+        const auto slot = rig.engine().presetBank->GetDataM (juce::jmax (0, rig.engine().currentPreset));
+        return juce::Array<juce::uint8> (static_cast<const juce::uint8*> (slot.getData()), (int) slot.getSize());
+    };
+
+    struct Question
+    {
+        const char* name;
+        std::function<void()> ask;
+    };
+    const Question questions[] = {
+        { "Delete", [&] { page.LibBut_Clicked (page.buttons[LibClass::remove], LibClass::idDelete); } },
+        { "Rename", [&] { page.LibBut_Clicked (page.buttons[LibClass::rename], LibClass::idRename); } },
+        { "Append Programs?", [&] { page.getMessBox ("Append Programs?", "CANCEL", "YES", "NO", LibClass::msgLoad, LibClass::extraAppend); } },
+        { "Program name:", [&] { page.LibBut_Clicked (page.buttons[LibClass::addCurrent], LibClass::idAddCurrent); } },
+        { "a message", [&] { page.tellUser ("Something happened."); } },
+    };
+
+    for (const auto& q : questions)
+    {
+        SCOPED_TRACE (q.name);
+        list.Value_Changed (1);
+        ASSERT_EQ (list.selectedRow, 1);
+        q.ask();
+        ASSERT_TRUE (page.dialogShown());
+        const auto buffer = editBuffer();
+        const auto slot = currentSlot();
+        const int preset = rig.engine().currentPreset;
+
+        for (int code : { 31, 31, 30, 30, 30 })
+            EXPECT_TRUE (key (code));
+        EXPECT_EQ (list.selectedRow, 1);
+        EXPECT_EQ (list.selectedRecord, 1);
+        EXPECT_EQ (editBuffer(), buffer);
+        EXPECT_EQ (currentSlot(), slot);
+        EXPECT_EQ (rig.engine().currentPreset, preset);
+
+        page.closeDialog();
+    }
+
+    // With the question answered, the keys step the list again.
+    EXPECT_TRUE (key (31));
+    EXPECT_EQ (list.selectedRow, 2);
 }

@@ -9,7 +9,9 @@
 #include "kit/LibBut.h"
 #include "kit/TextInputCont.h"
 #include "library/CatContainer.h"
+#include "library/LibraryFile.h"
 #include "library/SimpleLabel.h"
+#include "tests/support/CommandRig.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/LibraryRig.h"
@@ -19,6 +21,11 @@
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+
+#include <unistd.h>
 
 using namespace vemora::test;
 
@@ -31,6 +38,23 @@ using FileRead = HdsFile::FileRead;
 // shows it, answering every menu and dialog through the scripted seam.
 struct PageRig : PluginRig
 {
+    // Shares the default library file another rig of the test left, as a second instance does.
+    struct SharedFile {};
+    explicit PageRig (SharedFile) { build(); }
+
+    // A default file of these bytes (over the size cap when overCap); readFails makes reads of
+    // it fail like an I/O error.
+    PageRig (const Bytes& defaultFileBytes, bool overCap, std::function<bool (const juce::File&)> readFails)
+        : PluginRig (std::move (readFails))
+    {
+        writeDefaultFile (defaultFileBytes);
+        if (overCap)
+        {
+            EXPECT_EQ (::truncate (defaultFile().getFullPathName().toRawUTF8(), (off_t) LibraryFile::largestFileSize + 1), 0);
+        }
+        build();
+    }
+
     explicit PageRig (const Records& defaultLibrary = {})
     {
         // Each rig starts from its own default library, or none: the rigs of one test share
@@ -136,6 +160,14 @@ struct PageRig : PluginRig
     void answerOk() { answer (page->dialog->okButton.get()); }
     void answerNo() { answer (page->dialog->noButton.get()); }
     void answerCancel() { answer (page->dialog->cancelButton.get()); }
+
+    // ADD CURRENT, answered OK with the name shown: the edit buffer joins the library.
+    void addCurrent()
+    {
+        press (LibClass::addCurrent);
+        ASSERT_EQ (page->dialog->messageId, LibClass::msgAddCurrent);
+        answerOk();
+    }
 
     // LOAD, then an item of its menu (and the file of its dialog, when there is one).
     void load (int item, const juce::File& file = {})
@@ -873,7 +905,7 @@ TEST (LibraryPageEdit, DeleteAndRenameActOnTheRecordTheQuestionNamed)
         rig.clickRow (1);
         rig.press (LibClass::remove);
         EXPECT_EQ (rig.question(), "Delete Named 1 ?");
-        rig.list().Value_Changed (3); // the arrow keys move on while the question is open
+        rig.list().Value_Changed (3); // the selection moves on while the question is open
         EXPECT_EQ (rig.editBuffer(), records[3]);
         rig.answerOk();
         EXPECT_EQ (rig.libraryIds(), PageRig::ids ((Records { records[0], records[2], records[3] })));
@@ -1043,9 +1075,23 @@ TEST (LibraryPageLifecycle, TheDefaultLibraryIsReadWhenBuiltAndWrittenWhenDestro
         EXPECT_EQ (rig.list().visibleRowCount, 3);
         EXPECT_EQ (rig.page->categories->labels[CatContainer::allIndex]->getText(), "Size: 3");
 
-        rig.setLibrary (newRecords);
+        // Replaced, as LOAD does: the new library is written.
+        rig.list().m_DistributeData (blockOf (recordsOf (newRecords)), 0);
+        rig.list().from_m_Lib_to_LIB (false);
         rig.page.reset();
         EXPECT_EQ (readBytes (rig.defaultFile()), libraryFileOf (newRecords));
+    }
+    {
+        // Looked at only: the file is not written at all.
+        PageRig rig (oldRecords);
+        rig.clickRow (1);
+        rig.page->Action_CatCon (2);
+        const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+        ASSERT_TRUE (rig.defaultFile().setLastModificationTime (past));
+        const auto time = rig.defaultFile().getLastModificationTime();
+        rig.page.reset();
+        EXPECT_EQ (readBytes (rig.defaultFile()), libraryFileOf (oldRecords));
+        EXPECT_EQ (rig.defaultFile().getLastModificationTime(), time);
     }
     {
         // Emptied with CLEAR ALL (NO): the empty library is written, 26 bytes.
@@ -1104,4 +1150,187 @@ TEST (LibraryPageLifecycle, AnswersAfterThePageIsGoneDoNothing)
     rig.page.reset();
     rig.ui.chooseFile (tempFile ("late.ride5_lib"));
     EXPECT_FALSE (tempFile ("late.ride5_lib").exists());
+}
+
+//==============================================================================
+// Two pages on one settings folder, as two instances of the plug-in have them.
+TEST (LibraryPageLifecycle, TwoInstancesKeepEveryAdditionAndNoDeletedRecordInEitherClosingOrder)
+{
+    for (bool firstClosesFirst : { true, false })
+    {
+        SCOPED_TRACE (firstClosesFirst ? "the deleting page closes first" : "the adding page closes first");
+        auto first = std::make_unique<PageRig> (oldRecords);
+        auto second = std::make_unique<PageRig> (PageRig::SharedFile {});
+        auto looker = std::make_unique<PageRig> (PageRig::SharedFile {});
+        ASSERT_EQ (second->libraryIds(), PageRig::ids (oldRecords));
+
+        // The first adds a program and deletes "Old 1"; the second adds another program.
+        const auto mine = CommandRig::image (70, "Mine");
+        const auto theirs = CommandRig::image (71, "Theirs");
+        first->setEditBuffer (mine);
+        first->addCurrent();
+        first->clickRow (1);
+        first->press (LibClass::remove);
+        first->answerOk();
+        second->setEditBuffer (theirs);
+        second->addCurrent();
+        ASSERT_EQ (first->library().size(), 3u);
+        ASSERT_EQ (second->library().size(), 4u);
+        const auto added = first->library().back();
+        const auto addedElsewhere = second->library().back();
+
+        (firstClosesFirst ? first : second).reset();
+        (firstClosesFirst ? second : first).reset();
+
+        // Every addition, no deleted record.
+        const auto bytes = readBytes (looker->defaultFile());
+        ASSERT_EQ (LibraryFile::read (bytes.data(), bytes.size()).kind, LibraryFile::Kind::sound);
+        auto held = Records();
+        for (size_t i = 13; i + 4096 + 13 <= bytes.size(); i += 4096)
+            held.emplace_back (bytes.begin() + (std::ptrdiff_t) i, bytes.begin() + (std::ptrdiff_t) (i + 4096));
+        auto expected = Records { oldRecords[0], oldRecords[2], added, addedElsewhere };
+        std::sort (held.begin(), held.end());
+        std::sort (expected.begin(), expected.end());
+        EXPECT_EQ (PageRig::ids (held), PageRig::ids (expected));
+
+        // The page that only looked closes last and leaves the file as it is.
+        const auto past = juce::Time::getCurrentTime() - juce::RelativeTime::hours (1);
+        ASSERT_TRUE (looker->defaultFile().setLastModificationTime (past));
+        const auto time = looker->defaultFile().getLastModificationTime();
+        const auto file = looker->defaultFile();
+        looker.reset();
+        EXPECT_EQ (readBytes (file), bytes);
+        EXPECT_EQ (file.getLastModificationTime(), time);
+    }
+}
+
+TEST (LibraryPageLifecycle, ARefusedDefaultFileIsToldOnThePageAndTheSessionsLibraryKeptBesideIt)
+{
+    const auto sound = libraryFileOf (oldRecords);
+    auto notLibrary = sound;
+    notLibrary[0] = 'Q';
+    const auto fails = [] (const juce::File& f) { return f.getFileName() == "default_Lib.ride5_lib"; };
+
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        bool overCap;
+        std::function<bool (const juce::File&)> readFails;
+        FileRead read;
+        const char* says;
+    };
+    const Case cases[] = {
+        { "unreadable", sound, false, fails, FileRead::unreadable, "default_Lib.ride5_lib cannot be read." },
+        { "not a library", notLibrary, false, nullptr, FileRead::notLibrary, "default_Lib.ride5_lib is not a library file." },
+        { "too large", { 1 }, true, nullptr, FileRead::tooLarge, "default_Lib.ride5_lib is too large to be a library." },
+    };
+
+    for (const auto& c : cases)
+    {
+        for (bool changed : { false, true })
+        {
+            SCOPED_TRACE (juce::String (c.name) + (changed ? ", changed" : ", unchanged"));
+            auto rig = std::make_unique<PageRig> (c.bytes, c.overCap, c.readFails);
+            const auto file = rig->defaultFile();
+            const auto size = file.getSize();
+            const auto kept = rig->list().keptLibraryFile();
+            ASSERT_NE (kept, juce::File());
+            EXPECT_FALSE (kept.exists());
+
+            // The page opens on a message: the file is left alone, and where the library will go.
+            ASSERT_TRUE (rig->asking());
+            EXPECT_EQ (rig->question(), LibClass::refusedDefaultText (c.read, file, kept));
+            EXPECT_TRUE (rig->question().startsWith (c.says)) << rig->question();
+            EXPECT_TRUE (rig->question().endsWith (" It is left untouched; this session's library will be saved as "
+                                                   + kept.getFileName() + "."));
+            EXPECT_EQ (rig->captions(), "-/-/OK");
+            EXPECT_TRUE (rig->library().empty());
+            rig->answerNo();
+            EXPECT_FALSE (rig->asking());
+
+            Bytes added;
+            if (changed)
+            {
+                rig->setEditBuffer (CommandRig::image (80, "Session"));
+                rig->addCurrent();
+                added = rig->library().back();
+            }
+            rig.reset();
+
+            EXPECT_EQ (file.getSize(), size);
+            if (! c.overCap)
+            {
+                EXPECT_EQ (readBytes (file), c.bytes);
+            }
+            EXPECT_EQ (kept.existsAsFile(), changed);
+            if (changed)
+            {
+                EXPECT_EQ (readBytes (kept), libraryFileOf ({ added }));
+            }
+            kept.deleteFile();
+            file.deleteFile();
+        }
+    }
+}
+
+TEST (LibraryPageEdit, AnAnswerAfterTheLibraryWasReplacedOrClearedChangesNoRecord)
+{
+    for (bool clearing : { false, true })
+    {
+        for (int question : { LibClass::msgDelete, LibClass::msgRename })
+        {
+            SCOPED_TRACE (juce::String (clearing ? "cleared" : "replaced") + (question == LibClass::msgDelete ? ", delete" : ", rename"));
+            PageRig rig;
+            rig.setLibrary (oldRecords);
+
+            // The save before clearing or replacing waits in its dialog, which leaves the page usable.
+            if (clearing)
+            {
+                rig.press (LibClass::clearAll);
+                rig.answerOk();
+            }
+            else
+            {
+                rig.load (LibClass::itemFirstBank + 16);
+                ASSERT_EQ (rig.question(), "Append Programs?");
+                rig.answerNo();
+                ASSERT_EQ (rig.question(), "Save the Current Library?");
+                rig.answerOk();
+            }
+            ASSERT_EQ (rig.ui.openFileDialogs(), 1u);
+
+            rig.clickRow (1);
+            rig.press (question == LibClass::msgDelete ? LibClass::remove : LibClass::rename);
+            ASSERT_EQ (rig.page->dialog->messageId, question);
+            if (question == LibClass::msgRename)
+                rig.page->dialog->editor->setText ("Renamed");
+
+            rig.ui.chooseFile (tempFile ("saved.ride5_lib"));
+            ASSERT_TRUE (pumpUntil ([&] { return rig.ui.openFileDialogs() == 0; }));
+            ASSERT_NE (rig.libraryIds(), PageRig::ids (oldRecords)) << "the save went on";
+            const auto before = rig.library();
+            ASSERT_TRUE (rig.asking()) << "the question is still open";
+
+            rig.answerOk();
+            EXPECT_EQ (rig.library(), before);
+            EXPECT_EQ (rig.question(), LibClass::staleAnswerText (question));
+            EXPECT_EQ (readBytes (tempFile ("saved.ride5_lib")), libraryFileOf (oldRecords));
+        }
+    }
+
+    // Without such a change in between, the answer acts as before.
+    PageRig rig;
+    rig.setLibrary (oldRecords);
+    rig.clickRow (1);
+    rig.press (LibClass::remove);
+    rig.answerOk();
+    EXPECT_EQ (rig.libraryIds(), PageRig::ids (Records { oldRecords[0], oldRecords[2] }));
+    EXPECT_FALSE (rig.asking());
+}
+
+TEST (LibraryPageEdit, StaleAnswerTexts)
+{
+    EXPECT_EQ (LibClass::staleAnswerText (LibClass::msgDelete), "The library changed while the question was open; nothing was deleted.");
+    EXPECT_EQ (LibClass::staleAnswerText (LibClass::msgRename), "The library changed while the question was open; nothing was renamed.");
 }

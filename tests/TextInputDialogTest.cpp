@@ -66,6 +66,23 @@ TEST (TextInputDialog, Layouts)
     }
 }
 
+TEST (TextInputDialog, AMessageRunsToThreeLinesFromTheTopAQuestionKeepsOne)
+{
+    for (bool message : { true, false })
+    {
+        SCOPED_TRACE (message ? "message" : "question with a text field");
+        TextInputCont dialog;
+        dialog.setSize (600, 400);
+        dialog.editor->setVisible (! message);
+        dialog.showTextInp ("A long message that a single line of the title would squeeze", {}, {}, {}, "OK", -1, 0, 0);
+
+        EXPECT_EQ (dialog.title->getBounds(), message ? R (20, 24, 560, 86) : R (20, 24, 560, 30));
+        EXPECT_EQ (dialog.title->getJustificationType(), message ? juce::Justification::centredTop : juce::Justification::centred);
+        EXPECT_GE (dialog.title->getHeight() / (int) dialog.title->getFont().getHeight(), message ? 3 : 1);
+        EXPECT_LE (dialog.title->getBottom(), dialog.noButton->getY()) << "above the buttons";
+    }
+}
+
 TEST (TextInputDialog, TextsAndLabels)
 {
     TextInputCont dialog;

@@ -7,7 +7,7 @@ namespace
 constexpr juce::uint8 sentinel = 0xFE; // active sensing: never sent by the plug-in
 }
 
-PluginRig::PluginRig()
+PluginRig::PluginRig (std::function<bool (const juce::File&)> readFails)
 {
     inputs[0] = backend.addInputDevice ("Synth In");
     inputs[1] = backend.addInputDevice ("Other In");
@@ -17,6 +17,7 @@ PluginRig::PluginRig()
     EngineOptions options;
     backend.connect (options);
     options.hostApplicationPath = "/usr/bin/testhost";
+    options.readFails = std::move (readFails);
     processor = std::make_unique<VemoraAudioProcessor> (options);
 }
 

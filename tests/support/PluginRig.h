@@ -5,6 +5,7 @@
 #include "tests/support/VirtualMidiBackend.h"
 #include "plugin/PluginProcessor.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,7 +18,8 @@ class PluginRig
 public:
     using Bytes = std::vector<juce::uint8>;
 
-    PluginRig();
+    // readFails: the engine's test hook that makes a file's read fail like an I/O error.
+    explicit PluginRig (std::function<bool (const juce::File&)> readFails = nullptr);
     ~PluginRig();
 
     MidiCntrState& engine() { return processor->engine; }
