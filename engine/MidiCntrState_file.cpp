@@ -17,8 +17,6 @@ const char* const settingsRecordName = "RIDE5_plugst.dat";
 constexpr int latencyMarkOffset = 68;
 constexpr int latencyMark = 333;
 constexpr int userLatencyOffsets[] = { 172, 176, 180, 184, 188, 192, 200 };
-constexpr int latencyModeOffset = 196;
-constexpr int defaultLatencyMode = 402;
 
 constexpr juce::uint8 portSeparators[] = { 0x0F, 0x10, 0x11, 0x12 };
 
@@ -156,15 +154,19 @@ void MidiCntrState::setUpLatencyBlock()
         setSettingsInt (latencyMarkOffset, latencyMark);
         for (int i = 0; i < 6; ++i)
             setSettingsInt (userLatencyOffsets[i], 0);
-        setSettingsInt (latencyModeOffset, defaultLatencyMode);
+        setSettingsInt (SettingsFileReaders::latencyPresetOffset, SettingsFileReaders::newLatencyPreset);
         setSettingsInt (userLatencyOffsets[6], 0);
     }
 
+    const juce::ScopedLock sl (engineLock);
     latencyValues.clearQuick();
     for (auto offset : userLatencyOffsets)
         latencyValues.add (getSettingsInt (offset));
 
-    latencyMode = 0;
+    // The preset chosen last, so that the clock and the latency panel start where they were
+    // left. The reader has made it one the panel offers (or 0). The control build sends at once
+    // and keeps none.
+    latencyMode = buildVariant == BuildVariant::Instrument ? getSettingsInt (SettingsFileReaders::latencyPresetOffset) : 0;
 }
 
 //==============================================================================

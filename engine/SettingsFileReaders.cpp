@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <optional>
 
 const char SettingsFileReaders::startMarker[markerSize + 1] = "RIDE5   Data>";
 const char SettingsFileReaders::endMarker[markerSize + 1] = "<RIDE5   Data";
@@ -19,6 +20,7 @@ struct RecordField
     int size;       // 1: one byte; 4: a 32-bit big-endian int
     int low, high;
     int alsoSound;  // one more sound value, or low again
+    std::optional<int> fallback {}; // what a damaged field gets, when not the default record's bytes
 };
 
 constexpr int largestSize = 32767;   // pixels, for any window or panel edge
@@ -38,6 +40,9 @@ constexpr RecordField recordFields[] = {
     { 172, 4, 0, largestDelay, 0 }, { 176, 4, 0, largestDelay, 0 }, { 180, 4, 0, largestDelay, 0 },
     { 184, 4, 0, largestDelay, 0 }, { 188, 4, 0, largestDelay, 0 }, { 192, 4, 0, largestDelay, 0 },
     { 200, 4, 0, largestDelay, 0 },
+    // The latency preset: 0 (the per-rate user delay) or one of the panel's 400-403. A new
+    // record holds 402, which is also what a damaged one gets.
+    { SettingsFileReaders::latencyPresetOffset, 4, 400, 403, 0, SettingsFileReaders::newLatencyPreset },
 };
 
 // A text of the ports file: bytes [from, to) of the file, up to the first zero byte. Names
@@ -125,7 +130,11 @@ bool SettingsFileReaders::readRecord (const void* data, size_t size, juce::Memor
         const int value = field.size == 1 ? (int) *at : (int) juce::ByteOrder::bigEndianInt (at);
         if ((value < field.low || value > field.high) && value != field.alsoSound)
         {
-            std::memcpy (at, static_cast<const juce::uint8*> (defaults.getData()) + field.offset, (size_t) field.size);
+            if (field.fallback.has_value())
+                for (int i = 0; i < field.size; ++i)
+                    at[i] = (juce::uint8) ((juce::uint32) *field.fallback >> (8 * (field.size - 1 - i)));
+            else
+                std::memcpy (at, static_cast<const juce::uint8*> (defaults.getData()) + field.offset, (size_t) field.size);
             sound = false;
         }
     }

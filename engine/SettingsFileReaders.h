@@ -9,6 +9,8 @@ class SettingsFileReaders
 public:
     static constexpr int recordSize = 400;
     static constexpr int keyVelocityByte = 222;
+    static constexpr int latencyPresetOffset = 196;  // 32-bit big-endian, like the rest of the latency block
+    static constexpr int newLatencyPreset = 402;     // MEDIUM
     static constexpr int markerSize = 13;
     static constexpr int numBanks = 32;
     static constexpr int bankBytes = 16 * 4096;
@@ -25,8 +27,9 @@ public:
     // The settings record from a file's bytes: 400 bytes or more are taken whole; fewer keep the
     // bytes there are over the defaults. A field read back (the switches, the MIDI channel, the
     // sizes and scale, the latency block) holding a value this system never writes there gets
-    // its default. A keyboard velocity (byte 222) of 19 or below, read as a signed byte, becomes
-    // 100. Returns whether the file held a whole record with every such field sound.
+    // its default; the latency preset gets the one a new record holds. A keyboard velocity
+    // (byte 222) of 19 or below, read as a signed byte, becomes 100. Returns whether the file
+    // held a whole record with every such field sound.
     static bool readRecord (const void* data, size_t size, juce::MemoryBlock& record);
 
     // The ports file's texts into names (made four entries long first); an entry whose

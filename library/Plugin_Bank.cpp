@@ -5,6 +5,7 @@
 
 #include "engine/Bank_Program.h"
 #include "engine/DUV_Program.h"
+#include "engine/GuiEvent.h"
 #include "engine/MidiCntrState.h"
 #include "engine/ProcessorAccess.h"
 #include "kit/LibBut.h"
@@ -238,15 +239,26 @@ void Plugin_Bank::Action_Rename (int slot)
         return;
 
     const auto text = textInput->editor->getText();
-    const int category = textInput->category;
+    const auto category = (juce::uint8) textInput->category;
+    const bool current = slot == currentPreset();
+    auto& eng = engine();
     {
-        // The name and category only: the edit buffer keeps its own, even for the current slot.
-        auto& eng = engine();
+        // The current preset's name and category go into the edit buffer too, or its next save
+        // (which stores the edit buffer into the slot) would undo the rename. Its other edits stay.
         const juce::ScopedLock sl (eng.engineLock);
+        auto& bank = *eng.presetBank;
         if (text.isNotEmpty())
-            eng.presetBank->set_ProgramName (slot, text);
-        eng.presetBank->WriteByte (slot * Bank_Program::programSize + DUV_Program::categoryOffset, (juce::uint8) category);
+        {
+            bank.set_ProgramName (slot, text);
+            if (current)
+                DUV_Program::WriteNameBytes (text, bank.editBuffer + DUV_Program::nameOffset);
+        }
+        bank.WriteByte (slot * Bank_Program::programSize + DUV_Program::categoryOffset, category);
+        if (current)
+            bank.editBuffer[DUV_Program::categoryOffset] = category;
     }
+    if (current)
+        eng.Update_GUI (GuiEvent::showProgram);
     Keep_Status();
     list->repaint();
 }

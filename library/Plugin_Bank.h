@@ -122,6 +122,9 @@ private:
     TextInputCont& textDialog();
     void loadChunkFile (bool bank);
     void loadProgramBank();
+    // A load replaced the current preset's program: it becomes the edit buffer and is shown;
+    // the host's program index stays.
+    void showReplacedPreset();
     void saveChunkFile (bool bank);
     void writeFile (juce::MemoryBlock& bytes, const juce::File& file);
     MidiCntrState& engine() const;

@@ -52,7 +52,11 @@ void Plugin_Bank::loadChoice (int id)
         case loadProgramBankFile: loadProgramBank(); break;
         default:
             if (id >= firstLoadFrom && id < firstLoadFrom + MidiCntrState::numSynthBanks)
-                list->Add_From_Bank (engine().synthBanks[id - firstLoadFrom], MidiCntrState::programsPerBank);
+            {
+                const int written = list->Add_From_Bank (engine().synthBanks[id - firstLoadFrom], MidiCntrState::programsPerBank);
+                if (currentPreset() < written)
+                    showReplacedPreset();
+            }
             break;
     }
 
@@ -106,8 +110,10 @@ void Plugin_Bank::loadChunkFile (bool bank)
                 processor.getAudioProcessor().setCurrentProgramStateInformation (data.getData(), (int) data.getSize());
                 break;
             case FileCheck::bank:
-                // The 128 slots only: the edit buffer and the current preset stay.
-                engine().loadPresetSlots (data.getData(), (juce::int64) data.getSize());
+                // The 128 slots, the current preset's among them; the file's own current
+                // image and index are not taken.
+                if (engine().loadPresetSlots (data.getData(), (juce::int64) data.getSize()))
+                    showReplacedPreset();
                 break;
         }
 
@@ -154,6 +160,8 @@ void Plugin_Bank::loadProgramBank()
         }
 
         // One frame at a time: the bank's own rule for exactly 99 dumps would empty it first.
+        const int current = currentPreset();
+        bool currentReplaced = false;
         int programs = 0;
         const auto& frames = files.program->programData;
         for (int i = 0; i < count; ++i)
@@ -163,6 +171,7 @@ void Plugin_Bank::loadProgramBank()
                                                                 DUV_Program::programDumpSize)))
                 continue;
             temporary.WriteSlot (i, program.programData.getRawDataPointer(), program.programData.size());
+            currentReplaced = currentReplaced || i == current;
             ++programs;
         }
 
@@ -173,6 +182,8 @@ void Plugin_Bank::loadProgramBank()
         }
 
         list->Add_From_Bank (&temporary, count);
+        if (currentReplaced)
+            showReplacedPreset();
         list->repaint();
         Keep_Status();
 
@@ -180,6 +191,13 @@ void Plugin_Bank::loadProgramBank()
             tell (quoted (file) + " holds " + juce::String (found) + " programs; the first "
                   + juce::String (numSlots) + " were loaded.");
     });
+}
+
+void Plugin_Bank::showReplacedPreset()
+{
+    // As choosing the preset does: the slot's new program becomes the edit buffer and is shown,
+    // so that a later save cannot store the old one over it. Locks for itself.
+    processor.getAudioProcessor().setCurrentProgram (currentPreset());
 }
 
 //==============================================================================

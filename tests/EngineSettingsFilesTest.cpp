@@ -77,7 +77,7 @@ TEST_F (EngineSettingsFiles, FirstStartCreatesTheFolderAndBothFilesWithTheDefaul
     EXPECT_EQ (engine->getSettingsInt (68), 333);
     EXPECT_EQ (engine->getSettingsInt (196), 402);
     EXPECT_EQ (engine->latencyValues, juce::Array<int> ({ 0, 0, 0, 0, 0, 0, 0 }));
-    EXPECT_EQ (engine->latencyMode, 0);
+    EXPECT_EQ (engine->latencyMode, 402);
     EXPECT_EQ (engine->portNames, juce::StringArray ({ "NONE", "NONE", "NONE", "0" }));
 
     // What every start adds is no change: closing writes nothing.
@@ -191,7 +191,7 @@ TEST_F (EngineSettingsFiles, LatencyMarkKeepsOrResetsTheLatencyBlock)
         writeBytes (EngineTestBed::settingsRecordFile(), record);
 
         auto engine = bed.makeEngine();
-        EXPECT_EQ (engine->latencyMode, 0); // never read back
+        EXPECT_EQ (engine->latencyMode, mark == 333 ? 401 : 402);
         EXPECT_EQ (engine->getSettingsInt (68), 333);
 
         if (mark == 333)
@@ -205,6 +205,55 @@ TEST_F (EngineSettingsFiles, LatencyMarkKeepsOrResetsTheLatencyBlock)
             EXPECT_EQ (engine->getSettingsInt (196), 402);
             for (int offset : offsets)
                 EXPECT_EQ (engine->getSettingsInt (offset), 0);
+        }
+    }
+}
+
+// The latency preset chosen last is where the next start begins. One the panel never offers is
+// damage: the start takes a new record's 402, and the closing keeps a copy of the file before
+// it mends it. A sound one is no change, so the closing writes nothing. The control build,
+// which sends at once, keeps no preset but judges the record alike.
+TEST_F (EngineSettingsFiles, TheLatencyPresetIsReadBackAtStart)
+{
+    struct Case { BuildVariant variant; int stored; int mode; int kept; };
+    const auto instrument = BuildVariant::Instrument, control = BuildVariant::Control;
+    const Case cases[] = {
+        { instrument, 0, 0, 0 }, { instrument, 400, 400, 400 }, { instrument, 401, 401, 401 },
+        { instrument, 402, 402, 402 }, { instrument, 403, 403, 403 },
+        { instrument, 1, 402, 402 }, { instrument, 399, 402, 402 }, { instrument, 404, 402, 402 },
+        { instrument, -1, 402, 402 }, { instrument, 0x01930000, 402, 402 },
+        { control, 403, 0, 403 }, { control, 404, 0, 402 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.variant == control ? "control " : "instrument ") + juce::String (c.stored));
+        EngineTestBed::settingsFolder().deleteRecursively();
+        auto record = defaultSettingsRecord();
+        record[6] = 1; // what a start adds besides
+        putInt (record, 68, 333);
+        putInt (record, 172, 30);
+        putInt (record, 196, c.stored);
+        writeBytes (EngineTestBed::settingsRecordFile(), record);
+
+        auto engine = bed.makeEngine ("/usr/bin/testhost", c.variant);
+        {
+            const juce::ScopedLock sl (engine->engineLock);
+            EXPECT_EQ (engine->latencyMode, c.mode);
+            EXPECT_EQ (engine->latencyValues[0], 30);
+        }
+        EXPECT_EQ (engine->getSettingsInt (196), c.kept);
+        engine.reset();
+
+        const bool mended = c.kept != c.stored;
+        auto expected = record;
+        putInt (expected, 196, c.kept);
+        EXPECT_EQ (readBytes (EngineTestBed::settingsRecordFile()), expected);
+        const auto copies = EngineTestBed::settingsFolder().findChildFiles (juce::File::findFiles, false, "RIDE5_plugst.dat.damaged-*");
+        ASSERT_EQ (copies.size(), mended ? 1 : 0);
+        if (mended)
+        {
+            EXPECT_EQ (readBytes (copies.getFirst()), record);
         }
     }
 }

@@ -610,6 +610,71 @@ TEST (LatencyPanel, UserDelayReachesTheAudioBlock)
     main.hide_MIDI();
 }
 
+// The preset chosen last comes back with the next start: the clock leaves with its delay and
+// the panel shows it. A stored preset the panel never offers starts as a new record does.
+TEST (LatencyPanel, TheStoredPresetGovernsTheNextStart)
+{
+    struct Case { int stored; int mode; const char* shown; int delayAt44k, delayAt96k; };
+    const Case cases[] = {
+        { 402, 402, "MEDIUM", 67, 31 },
+        { 403, 403, "LARGE", 138, 64 },
+        { 401, 401, "SMALL", 66, 32 },
+        { 400, 400, "USER", 10, 13 },   // the user delay of the rate
+        { 0, 0, "", 10, 13 },           // what older instances started with
+        { 404, 402, "MEDIUM", 67, 31 },
+        { -1, 402, "MEDIUM", 67, 31 },
+        { 99999, 402, "MEDIUM", 67, 31 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.stored);
+        auto record = defaultSettingsRecord();
+        auto putInt = [&record] (int offset, int value)
+        {
+            for (int i = 0; i < 4; ++i)
+                record[(size_t) (offset + i)] = (juce::uint8) ((juce::uint32) value >> (24 - 8 * i));
+        };
+        putInt (68, 333);
+        const int delayOffsets[] = { 172, 176, 180, 184, 188, 192, 200 };
+        const int delays[] = { 10, 11, 12, 13, 14, 15, 25 };
+        for (int i = 0; i < 7; ++i)
+            putInt (delayOffsets[i], delays[i]);
+        putInt (196, c.stored);
+
+        AudioBlockRig rig (BuildVariant::Instrument, true, record);
+        rig.engine().clockSwitch = false;
+        {
+            const juce::ScopedLock sl (rig.engine().engineLock);
+            EXPECT_EQ (rig.engine().latencyMode, c.mode);
+        }
+        EXPECT_EQ (rig.engine().getSettingsInt (196), c.mode);
+
+        for (const auto& [rate, delay] : { std::pair { 44100.0, c.delayAt44k }, std::pair { 96000.0, c.delayAt96k } })
+        {
+            rig.prepare (rate, 512);
+            rig.takeSent();
+            const double t0 = rig.now();
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+            rig.run (512, midi);
+            const auto sent = rig.takeSent();
+            ASSERT_EQ (sent.size(), 1u);
+            EXPECT_NEAR (sent[0].dueMs, t0 + delay, 1.0e-6) << rate;
+        }
+
+        MainComp main (*rig.processor);
+        main.setSize (900, 600);
+        main.show_MIDI();
+        auto& latency = *main.midiSetup->latencyPanel;
+        EXPECT_EQ (latency.preset, c.mode);
+        EXPECT_EQ (latency.presetBox->getText(), c.shown);
+        EXPECT_EQ (MIDI_Sync::presetName (c.mode), c.shown);
+        EXPECT_EQ (latency.delaySlider->isVisible(), c.mode < 401);
+        main.hide_MIDI();
+    }
+}
+
 //==============================================================================
 TEST (GlobalsWindow, TwoCloseBoxClicksWithinTheDelayCloseOnce)
 {

@@ -5,11 +5,17 @@
 #include "engine/DUV_Program.h"
 #include "engine/GuiEvent.h"
 #include "engine/StateChunk.h"
+#include "kit/LCD_Comp.h"
 #include "kit/LibBut.h"
 #include "kit/TextInputCont.h"
 #include "library/FileMan.h"
 #include "library/Plugin_File.h"
 #include "library/TextSetCurCont.h"
+#include "main/EditorPanel.h"
+#include "main/GroupClass.h"
+#include "main/MainComp.h"
+#include "plugin/PluginEditor.h"
+#include "engine/CategoryNames.h"
 #include "tests/support/GuiRig.h"
 #include "tests/support/PresetBankRig.h"
 #include "tests/support/ProgramImages.h"
@@ -54,6 +60,17 @@ Data dumps (int n, std::uint32_t seed)
 }
 
 Data slice (const Data& d, int start, int length) { return Data (d.getRawDataPointer() + start, length); }
+
+// The image with another name (16 characters, then spaces) and category.
+Data withName (Data image, const juce::String& name, int category)
+{
+    const auto named = namedImage (0, name, category);
+    for (int i = DUV_Program::nameOffset; i <= DUV_Program::categoryOffset; ++i)
+        image.set (i, named[i]);
+    return image;
+}
+
+bool showsProgram (PresetBankRig& rig) { return rig.engine().takeGuiEvents().contains (GuiEvent::showProgram); }
 
 bool visible (Plugin_Bank& page, int index) { return page.button (index)->isVisible(); }
 
@@ -172,7 +189,7 @@ TEST (PresetBankPageLoad, APresetFileGoesIntoTheCurrentSlotAndTheEditBuffer)
     EXPECT_EQ (rig.message(), "");
 }
 
-TEST (PresetBankPageLoad, ABankFileReplacesTheSlotsOnly)
+TEST (PresetBankPageLoad, ABankFileReplacesTheSlotsAndTheCurrentProgramButNotItsIndex)
 {
     PresetBankRig rig;
     rig.setCurrentPreset (30);
@@ -186,7 +203,8 @@ TEST (PresetBankPageLoad, ABankFileReplacesTheSlotsOnly)
     for (int s = 0; s < 128; ++s)
         ASSERT_EQ (rig.slot (s), randomImage (1000 + (std::uint32_t) s)) << s;
     EXPECT_EQ (rig.allSlots().size(), 128 * 4096);
-    EXPECT_EQ (rig.editBuffer(), edit) << "the file's current image is not taken";
+    EXPECT_NE (rig.editBuffer(), edit);
+    EXPECT_EQ (rig.editBuffer(), randomImage (1030)) << "the current slot's new program, not the file's current image";
     EXPECT_EQ (rig.currentPreset(), 30) << "nor its index";
     EXPECT_EQ (rig.message(), "");
 }
@@ -295,7 +313,8 @@ TEST (PresetBankPageLoad, ProgramBankFiles)
             ASSERT_EQ (rig.slot (s), fromFile ? randomImage (2000 + (std::uint32_t) s) : slice (before, s * 4096, 4096)) << s;
         }
         EXPECT_EQ (rig.allSlots().size(), 128 * 4096);
-        EXPECT_EQ (rig.editBuffer(), edit);
+        const bool currentReplaced = 2 < c.changed && 2 != c.keptSlot;
+        EXPECT_EQ (rig.editBuffer(), currentReplaced ? randomImage (2002) : edit);
         EXPECT_EQ (rig.currentPreset(), 2);
         EXPECT_EQ (rig.message().contains (file.getFileName()), c.told) << rig.message();
     }
@@ -469,12 +488,13 @@ TEST (PresetBankPageRename, TheDialogAndItsAnswer)
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (rig.list().slotTexts (5, 1).front().name, "Old Name");
     EXPECT_EQ (rig.slot (5)[DUV_Program::categoryOffset], 9);
+    EXPECT_EQ (rig.editBuffer(), withName (edit, "Old Name", 9));
 
     rig.page->Function_Rename();
     dialog.editor->setText ("A Much Longer New Name");
     clickAt (*dialog.okButton, { 5.0f, 5.0f });
     EXPECT_EQ (rig.list().slotTexts (5, 1).front().name, "A Much Longer Ne");
-    EXPECT_EQ (rig.editBuffer(), edit) << "the edit buffer keeps its own name and category";
+    EXPECT_EQ (rig.editBuffer(), withName (edit, "A Much Longer Ne", 9)) << "the current preset: the edit buffer follows";
 
     // CANCEL stores nothing.
     const auto slot = rig.slot (5);
@@ -483,6 +503,124 @@ TEST (PresetBankPageRename, TheDialogAndItsAnswer)
     clickAt (*dialog.cancelButton, { 5.0f, 5.0f });
     EXPECT_FALSE (dialog.isVisible());
     EXPECT_EQ (rig.slot (5), slot);
+}
+
+//==============================================================================
+// The edit buffer is what SAVE's first entry writes, into the file and into the current slot.
+// A rename or a load that changes the current slot changes the edit buffer with it, so the save
+// keeps what the slot shows; one that leaves the current slot alone leaves the edit buffer (and
+// its unsaved edits) alone. The host's program index never moves.
+TEST (PresetBankPageSave, TheCurrentPresetAfterARenameOrALoad)
+{
+    const auto edit = namedImage (900, "Being Edited", 2);
+    const auto bankFile = fileWith (bankChunk (1000), "bank", ".fxb");
+    auto foreignFrame = dumps (1, 90);
+    foreignFrame.set (1, 0x7E);
+    const auto threeDumps = fileWith (dumps (3, 2000), "programs", ".syx");
+    const auto oneForeign = fileWith (concat ({ dumps (2, 2000), foreignFrame, slice (dumps (4, 2000), 3 * 4695, 4695) }), "programs", ".syx");
+
+    auto rename = [] (int slot, const juce::String& text, int category)
+    {
+        return [=] (PresetBankRig& rig)
+        {
+            rig.list().followPreset (slot);
+            rig.page->Function_Rename();
+            auto& dialog = *rig.page->textInput;
+            dialog.editor->setText (text);
+            dialog.category = category;
+            clickAt (*dialog.okButton, { 5.0f, 5.0f });
+            return ! dialog.isVisible();
+        };
+    };
+    auto load = [] (int id, juce::File file = {}) { return [=] (PresetBankRig& rig) { return rig.load (id, file); }; };
+    auto synthProgram = [] (int bank, int program)
+    {
+        return [=] (PresetBankRig& rig)
+        {
+            const juce::ScopedLock sl (rig.engine().engineLock);
+            const auto block = rig.engine().synthBanks[bank]->GetDataM (program);
+            return Data (static_cast<const juce::uint8*> (block.getData()), (int) block.getSize());
+        };
+    };
+    auto stays = [edit] (PresetBankRig&) { return edit; };
+    auto is = [] (Data image) { return [image] (PresetBankRig&) { return image; }; };
+
+    struct Row
+    {
+        const char* what;
+        int current;
+        std::function<bool (PresetBankRig&)> act;
+        std::function<Data (PresetBankRig&)> program;  // the current preset's program afterwards
+        bool shown;                                    // the panel is told to show it again
+        const char* saveEntry;                         // SAVE's first entry, when the row pins it
+    };
+    const Row rows[] = {
+        { "rename the current preset", 5, rename (5, "New Name", 7), is (withName (edit, "New Name", 7)), true,
+          "Save New Name Preset as" },
+        { "rename the current preset, empty text", 5, rename (5, "", 7), is (withName (edit, "Being Edited", 7)), true, nullptr },
+        { "rename another preset", 5, rename (9, "New Name", 7), stays, false, nullptr },
+        { "LOAD 10 with the current preset 3", 3, load (10, bankFile), is (randomImage (1003)), true, nullptr },
+        { "LOAD 10 with the current preset 127", 127, load (10, bankFile), is (randomImage (1127)), true, nullptr },
+        { "LOAD 14 over the current preset", 2, load (14, threeDumps), is (randomImage (2002)), true, nullptr },
+        { "LOAD 14 below the current preset", 3, load (14, threeDumps), stays, false, nullptr },
+        { "LOAD 14 with a foreign frame in the current slot", 2, load (14, oneForeign), stays, false, nullptr },
+        { "LOAD 100 over the current preset", 15, load (100), synthProgram (0, 15), true, nullptr },
+        { "LOAD 131 over the current preset", 0, load (131), synthProgram (31, 0), true, nullptr },
+        { "LOAD 100 below the current preset", 16, load (100), stays, false, nullptr },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        PresetBankRig rig;
+        for (int s = 0; s < 20; ++s)
+            rig.setSlot (s, namedImage (100 + (std::uint32_t) s, "Slot " + juce::String (s), 1));
+        rig.setSlot (127, namedImage (227, "Slot 127", 1));
+        rig.setCurrentPreset (row.current);
+        rig.setEditBuffer (edit);
+        rig.engine().takeGuiEvents();
+
+        ASSERT_TRUE (row.act (rig));
+        const auto expected = row.program (rig);
+        EXPECT_EQ (rig.editBuffer(), expected);
+        EXPECT_EQ (showsProgram (rig), row.shown);
+        EXPECT_EQ (rig.currentPreset(), row.current);
+        EXPECT_EQ (rig.message(), "");
+
+        const auto target = ScopedTempHome::current().getChildFile (uniqueName ("saved") + ".fxp");
+        ASSERT_TRUE (rig.save (21, target));
+        if (row.saveEntry != nullptr)
+        {
+            EXPECT_EQ (rig.ui.menus().back().entries.front().text, row.saveEntry);
+        }
+        EXPECT_EQ (fileBytes (target), programChunk (expected));
+        EXPECT_EQ (rig.slot (row.current), expected);
+        EXPECT_EQ (rig.editBuffer(), expected);
+        EXPECT_EQ (rig.currentPreset(), row.current);
+    }
+}
+
+// The front panel shows the renamed current preset.
+TEST (PresetBankPageRename, TheFrontPanelShowsTheCurrentPresetsNewName)
+{
+    PresetBankRig rig;
+    rig.setSlot (4, namedImage (30, "Old Name", 1));
+    rig.processor->setCurrentProgram (4);
+    std::unique_ptr<VemoraAudioProcessorEditor> editor (dynamic_cast<VemoraAudioProcessorEditor*> (rig.processor->createEditor()));
+    ASSERT_NE (editor, nullptr);
+    auto* display = editor->getMainComp()->frontPanel->getSection (3)->getProgramDisplay();
+    ASSERT_NE (display, nullptr);
+    ASSERT_TRUE (pumpUntil ([&] { return display->nameText.startsWith ("Old Name"); }));
+
+    rig.list().followPreset (4);
+    rig.page->Function_Rename();
+    rig.page->textInput->editor->setText ("New Name");
+    rig.page->textInput->category = 13;
+    clickAt (*rig.page->textInput->okButton, { 5.0f, 5.0f });
+
+    ASSERT_TRUE (pumpUntil ([&] { return display->nameText.startsWith ("New Name"); })) << display->nameText;
+    EXPECT_EQ (display->category, 13);
+    EXPECT_EQ (display->categoryText, CategoryNames::Name (13));
 }
 
 //==============================================================================

@@ -396,8 +396,10 @@ TEST (SettingsRecordFields, EachFieldReadBackIsJudgedByItsValues)
         { 172, 4, delaySound, delayDamaged }, { 176, 4, delaySound, delayDamaged }, { 180, 4, delaySound, delayDamaged },
         { 184, 4, delaySound, delayDamaged }, { 188, 4, delaySound, delayDamaged }, { 192, 4, delaySound, delayDamaged },
         { 200, 4, delaySound, delayDamaged },
+        // The latency preset; a damaged one becomes a new record's 402 (below).
+        { 196, 4, { 0, 400, 401, 402, 403 }, { -1, 1, 399, 404, 99999 } },
         // Read by nothing: any value is kept.
-        { 0, 1, { 0, 17, 255 }, {} }, { 60, 4, { -5, 123456 }, {} }, { 196, 4, { -1, 401, 99999 }, {} },
+        { 0, 1, { 0, 17, 255 }, {} }, { 60, 4, { -5, 123456 }, {} }, { 64, 4, { -1, 401, 99999 }, {} },
         { 221, 1, { 0, 72, 200 }, {} },
     };
 
@@ -421,7 +423,9 @@ TEST (SettingsRecordFields, EachFieldReadBackIsJudgedByItsValues)
                 const Bytes loaded (static_cast<const juce::uint8*> (record.getData()),
                                     static_cast<const juce::uint8*> (record.getData()) + record.getSize());
                 auto expected = stored;
-                if (! expectSound)
+                if (! expectSound && c.offset == 196)
+                    putInt (expected, c.offset, 402);
+                else if (! expectSound)
                     std::copy (defaults.begin() + c.offset, defaults.begin() + c.offset + c.size, expected.begin() + c.offset);
                 EXPECT_EQ (loaded, expected);
             }

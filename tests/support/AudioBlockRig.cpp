@@ -10,10 +10,12 @@ namespace
 const juce::uint8 marker[] = { 0xF0, 0x7D, 0x55, 0xF7 };
 } // namespace
 
-AudioBlockRig::AudioBlockRig (BuildVariant variant, bool openOutput)
+AudioBlockRig::AudioBlockRig (BuildVariant variant, bool openOutput, const std::vector<juce::uint8>& settingsRecord)
 {
     settingsFolder = juce::File::getSpecialLocation (juce::File::tempDirectory).getChildFile (vemora::test::uniqueName ("vemora-rig-"));
     settingsFolder.createDirectory();
+    if (! settingsRecord.empty())
+        settingsFolder.getChildFile ("RIDE5_plugst.dat").replaceWithData (settingsRecord.data(), settingsRecord.size());
 
     synth = backend.addOutputDevice ("Ride 5 Out");
     synth->reserve (1 << 16);

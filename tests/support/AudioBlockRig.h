@@ -10,13 +10,15 @@
 namespace vemora::test
 {
 // A processor on the virtual MIDI backend, with its synthesizer output open, a test play head,
-// the backend's clock standing still until the test moves it, and its own settings folder.
+// the backend's clock standing still until the test moves it, and its own settings folder
+// (holding the given settings record when it starts, or none).
 class AudioBlockRig
 {
 public:
     using Sent = VirtualMidiBackend::SentMessage;
 
-    explicit AudioBlockRig (BuildVariant variant = BuildVariant::Instrument, bool openOutput = true);
+    explicit AudioBlockRig (BuildVariant variant = BuildVariant::Instrument, bool openOutput = true,
+                            const std::vector<juce::uint8>& settingsRecord = {});
     ~AudioBlockRig();
 
     MidiCntrState& engine() { return processor->engine; }
