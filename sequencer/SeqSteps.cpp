@@ -57,6 +57,11 @@ std::array<juce::uint8, 8> SeqSteps::tieBytes (int track) const noexcept
     return out;
 }
 
+bool SeqSteps::sameSequence (const SeqSteps& other) const noexcept
+{
+    return std::equal (bytes.begin() + firstByte, bytes.end(), other.bytes.begin() + firstByte);
+}
+
 void SeqSteps::setByte (int index, int value) noexcept
 {
     if (index >= 0 && index < size)

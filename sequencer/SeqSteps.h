@@ -57,6 +57,8 @@ public:
 
     // The eight tie-flag bytes of a track, steps 0-7 first; all zero for the sixth track.
     std::array<juce::uint8, 8> tieBytes (int track) const noexcept;
+    // The same sequencer block, bytes 231-952.
+    bool sameSequence (const SeqSteps& other) const noexcept;
 
     int byte (int index) const noexcept { return index >= 0 && index < size ? bytes[(size_t) index] : 0; }
     // Keeps the copy in step with a byte just written or reported.

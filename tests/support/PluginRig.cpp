@@ -7,7 +7,7 @@ namespace
 constexpr juce::uint8 sentinel = 0xFE; // active sensing: never sent by the plug-in
 }
 
-PluginRig::PluginRig()
+PluginRig::PluginRig (BuildVariant variant)
 {
     inputs[0] = backend.addInputDevice ("Synth In");
     inputs[1] = backend.addInputDevice ("Other In");
@@ -15,6 +15,7 @@ PluginRig::PluginRig()
     outputs[1] = backend.addOutputDevice ("Other Out");
 
     EngineOptions options;
+    options.variant = variant;
     backend.connect (options);
     options.hostApplicationPath = "/usr/bin/testhost";
     processor = std::make_unique<VemoraAudioProcessor> (options);

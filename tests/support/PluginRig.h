@@ -17,7 +17,7 @@ class PluginRig
 public:
     using Bytes = std::vector<juce::uint8>;
 
-    PluginRig();
+    explicit PluginRig (BuildVariant variant = BuildVariant::Instrument);
     ~PluginRig();
 
     MidiCntrState& engine() { return processor->engine; }
