@@ -11,6 +11,7 @@ struct GuiEvent
 
     // Codes (the word shifted right by 20).
     static constexpr juce::uint32 codeParamChanged     = 0x100; // descriptor index in the low 12 bits
+    static constexpr juce::uint32 codeRefreshSequencer = 0x200; // refresh an open sequencer window
     static constexpr juce::uint32 codeShowProgram      = 0x400;
     static constexpr juce::uint32 codeOffLine          = 0x410;
     static constexpr juce::uint32 codeOnLine           = 0x411;

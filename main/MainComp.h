@@ -232,6 +232,11 @@ private:
     void showParameter (int descriptor);           // repaints the control of a changed parameter
     void showStatus (const juce::String& text);    // the keyboard panel's and MIDI setup panel's status
     void highlightPreset();                        // the library window's preset list follows the current preset
+    void refreshSequencer (bool always);           // the open sequencer window; else only when out of date
+
+    // What the words of one drain ask of the sequencer window, done once after the last word.
+    enum class SequencerRefresh { none, ifStale, always };
+    SequencerRefresh sequencerRefresh = SequencerRefresh::none;
 
     // MainComp_layout.cpp
     void layOutBankBrowser();

@@ -21,8 +21,11 @@
 #include "library/Lib_Manager_Win.h"
 #include "library/Plugin_Bank.h"
 #include "library/Plugin_File.h"
+#include "sequencer/SeqSteps.h"
 #include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/window/SQP_win.h"
+
+#include <utility>
 
 namespace
 {
@@ -65,6 +68,24 @@ void MainComp::handleAsyncUpdate()
     const auto words = engine().takeGuiEvents();
     for (auto word : words)
         handleGuiWord (word);
+
+    // However many sequencer words came (a host automating a lane sends many), one refresh.
+    const auto wanted = std::exchange (sequencerRefresh, SequencerRefresh::none);
+    if (wanted != SequencerRefresh::none)
+        refreshSequencer (wanted == SequencerRefresh::always);
+}
+
+void MainComp::refreshSequencer (bool always)
+{
+    // A pending length refresh shows everything when it fires.
+    if (! sequencerShown || sequencerWindow == nullptr || sequencerWindow->editor == nullptr
+        || engine().seqHub.lengthChanged)
+        return;
+
+    if (always)
+        sequencerWindow->editor->Update_Sequencer();
+    else
+        sequencerWindow->editor->refreshIfStale();
 }
 
 void MainComp::handleGuiWord (juce::uint32 word)
@@ -91,11 +112,9 @@ void MainComp::handleGuiWord (juce::uint32 word)
         return;
     }
 
-    if (code == 0x200)
+    if (code == GuiEvent::codeRefreshSequencer)
     {
-        if (sequencerShown && sequencerWindow != nullptr && sequencerWindow->editor != nullptr
-            && ! eng.seqHub.lengthChanged)
-            sequencerWindow->editor->Update_Sequencer();
+        sequencerRefresh = SequencerRefresh::always;
         return;
     }
 
@@ -177,6 +196,10 @@ void MainComp::handleGuiWord (juce::uint32 word)
 
 void MainComp::showParameter (int p)
 {
+    // Whoever changed a step, the open sequencer window shows it once the drain is done.
+    if (p >= SeqSteps::firstByte && p <= SeqSteps::lastByte && sequencerRefresh == SequencerRefresh::none)
+        sequencerRefresh = SequencerRefresh::ifStale;
+
     if (frontPanel == nullptr)
         return;
 

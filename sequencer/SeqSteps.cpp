@@ -49,6 +49,19 @@ int SeqSteps::tieByteWith (int track, int step, bool tie) const noexcept
     return tie ? (value | tieBit (step)) : (value & ~tieBit (step) & 0xFF);
 }
 
+std::array<juce::uint8, 8> SeqSteps::tieBytes (int track) const noexcept
+{
+    std::array<juce::uint8, 8> out {};
+    if (valid (track, 0))
+        std::copy_n (bytes.begin() + tieByte (track, 0), out.size(), out.begin());
+    return out;
+}
+
+bool SeqSteps::sameSequence (const SeqSteps& other) const noexcept
+{
+    return std::equal (bytes.begin() + firstByte, bytes.end(), other.bytes.begin() + firstByte);
+}
+
 void SeqSteps::setByte (int index, int value) noexcept
 {
     if (index >= 0 && index < size)

@@ -55,6 +55,11 @@ public:
     // The tie byte of that step with the step's flag set or cleared; -1 when there is no byte.
     int tieByteWith (int track, int step, bool tie) const noexcept;
 
+    // The eight tie-flag bytes of a track, steps 0-7 first; all zero for the sixth track.
+    std::array<juce::uint8, 8> tieBytes (int track) const noexcept;
+    // The same sequencer block, bytes 231-952.
+    bool sameSequence (const SeqSteps& other) const noexcept;
+
     int byte (int index) const noexcept { return index >= 0 && index < size ? bytes[(size_t) index] : 0; }
     // Keeps the copy in step with a byte just written or reported.
     void setByte (int index, int value) noexcept;

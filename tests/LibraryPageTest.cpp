@@ -45,7 +45,7 @@ struct PageRig : PluginRig
     // A default file of these bytes (over the size cap when overCap); readFails makes reads of
     // it fail like an I/O error.
     PageRig (const Bytes& defaultFileBytes, bool overCap, std::function<bool (const juce::File&)> readFails)
-        : PluginRig (std::move (readFails))
+        : PluginRig (BuildVariant::Instrument, std::move (readFails))
     {
         writeDefaultFile (defaultFileBytes);
         if (overCap)

@@ -9,6 +9,7 @@
 #include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/window/SQP_win.h"
 #include "tests/support/CommandRig.h"
+#include "tests/support/RepaintCounter.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XErrors.h"
 
@@ -55,16 +56,6 @@ struct AcrossUnits : ::testing::Test
 
     IgnoreXErrors xErrors;
     CommandRig rig;
-};
-
-// Counts the repaints a component asks for; owned by the component once attached.
-struct RepaintCounter : juce::CachedComponentImage
-{
-    void paint (juce::Graphics&) override {}
-    bool invalidateAll() override { ++count; return true; }
-    bool invalidate (const juce::Rectangle<int>&) override { ++count; return true; }
-    void releaseResources() override {}
-    int count = 0;
 };
 
 // Fires once, some time after everything armed before it.

@@ -245,33 +245,51 @@ TEST (NoteBlocks, ATieDragSetsTheFollowingStepsWithinTheLength)
     EXPECT_EQ (rig.edit()[281], 0xE0);
 }
 
-TEST (NoteBlocks, TheReleaseClearsTiesBeyondTheRunFoundThenAfterATieDragOnly)
+TEST (NoteBlocks, TiesChangedDuringATieDragEndWhatItWrites)
+{
+    // What a program received, loaded or automated meanwhile leaves in track 2's tie byte of
+    // steps 0-7, after the drag tied steps 5 and 6 (0x60).
+    struct Case { juce::uint8 arrived; bool dragOn; const char* what; };
+    for (const auto c : { Case { 0x40, false, "only step 6: the run found is 0" },
+                          Case { 0x00, false, "no ties" },
+                          Case { 0x40, true, "only step 6, and the drag goes on" },
+                          Case { 0xE0, true, "steps 5-7, and the drag goes on" } })
+    {
+        GridRig rig;
+        rig.note (1, 4, 60, 100);
+        rig.surface->SET_SURFACE();
+        auto& b = rig.block (1, 4);
+
+        const juce::Point<float> press { 20.0f, 5.0f };
+        b.mouseDown (mouseEvent (b, press));
+        b.mouseDrag (mouseEvent (b, { 65.0f, 5.0f }, {}, press));
+        ASSERT_EQ (rig.edit()[281], 0x60);
+
+        rig.edit()[281] = c.arrived;
+        rig.writer.reports.clear();
+        if (c.dragOn)
+            b.mouseDrag (mouseEvent (b, { 200.0f, 5.0f }, {}, press)); // out to step 10
+        b.mouseUp (mouseEvent (b, { 200.0f, 5.0f }, {}, press));
+
+        EXPECT_TRUE (rig.writer.reports.empty()) << c.what;
+        EXPECT_EQ (rig.edit()[281], c.arrived) << c.what;
+        EXPECT_EQ (rig.edit()[282], 0) << c.what;
+    }
+}
+
+TEST (NoteBlocks, APopupPressLeavesTheTiesAlone)
 {
     GridRig rig;
     rig.note (1, 4, 60, 100);
+    rig.tie (1, 5);
+    rig.tie (1, 7);
     rig.surface->SET_SURFACE();
     auto& b = rig.block (1, 4);
 
-    const juce::Point<float> press { 20.0f, 5.0f };
-    b.mouseDown (mouseEvent (b, press));
-    b.mouseDrag (mouseEvent (b, { 65.0f, 5.0f }, {}, press)); // ties 5 and 6: run 2
-    ASSERT_EQ (rig.edit()[281], 0x60);
-
-    // A program arrives meanwhile with only step 6 tied: the run is 0, and step 4 + 2 is cleared.
-    rig.edit()[281] = 0x40;
-    rig.writer.reports.clear();
-    b.mouseUp (mouseEvent (b, { 65.0f, 5.0f }, {}, press));
-    EXPECT_EQ (rig.writer.reports, (Reports { { 281, 0x00 } }));
-    EXPECT_EQ (b.tieRun, 0);
-
-    // A popup press leaves the ties alone.
-    rig.tie (1, 5);
-    rig.tie (1, 7);
-    rig.writer.reports.clear();
     ScriptedUi ui;
     b.tieRun = 3;
-    b.mouseDown (mouseEvent (b, press, GridRig::right()));
-    b.mouseUp (mouseEvent (b, press, GridRig::right()));
+    b.mouseDown (mouseEvent (b, { 20.0f, 5.0f }, GridRig::right()));
+    b.mouseUp (mouseEvent (b, { 20.0f, 5.0f }, GridRig::right()));
     ui.dismissMenu();
     EXPECT_TRUE (rig.writer.reports.empty());
 }

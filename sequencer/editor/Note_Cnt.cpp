@@ -113,9 +113,14 @@ void Note_Cnt::mouseDown (const juce::MouseEvent& e)
     tieRun = steps.tieRun (track, step);
 
     if (inTieZone (e.x, getWidth(), hub.stepWidth))
+    {
         tying = true;
+        tiesLeft = steps.tieBytes (track);
+    }
     else
+    {
         moving = true;
+    }
 }
 
 void Note_Cnt::mouseDrag (const juce::MouseEvent& e)
@@ -155,12 +160,21 @@ void Note_Cnt::dragTies (const juce::MouseEvent& e, SeqSteps& steps)
     if (e.x < 0)
         return;
 
+    // A drag only sets ties, so ties that changed otherwise belong to a program received, loaded
+    // or automated meanwhile: the drag writes nothing more into it, its release included.
+    if (steps.tieBytes (track) != tiesLeft)
+    {
+        tying = false;
+        return;
+    }
+
     bool reported = false;
     const int n = e.x / hub.stepWidth;
 
     for (int j = step + 1; j <= step + n && j < SeqSteps::numSteps && steps.belowLength (j); ++j)
         reported = reportTie (steps, j, true) || reported;
 
+    tiesLeft = steps.tieBytes (track);
     tieRun = juce::jmax (tieRun, hub.readSteps().tieRun (track, step));
 
     if (reported)
@@ -170,24 +184,32 @@ void Note_Cnt::dragTies (const juce::MouseEvent& e, SeqSteps& steps)
 void Note_Cnt::mouseUp (const juce::MouseEvent&)
 {
     if (tying)
-    {
-        // Ties a drag set beyond the run found now are cleared again.
-        auto steps = hub.readSteps();
-        const int now = steps.tieRun (track, step);
-        bool reported = false;
-
-        for (; tieRun > now; --tieRun)
-            if (step + tieRun < SeqSteps::numSteps && steps.belowLength (step + tieRun))
-                reported = reportTie (steps, step + tieRun, false) || reported;
-
-        if (reported)
-            editDone();
-    }
+        releaseTies();
 
     moving = tying = false;
 
     if (hub.playSelected)
         hub.Play_Notes_OFF();
+}
+
+void Note_Cnt::releaseTies()
+{
+    auto steps = hub.readSteps();
+
+    // Ties changed by anything but the drag belong to a program that came meanwhile.
+    if (steps.tieBytes (track) != tiesLeft)
+        return;
+
+    // Ties a drag set beyond the run found now are cleared again.
+    const int now = steps.tieRun (track, step);
+    bool reported = false;
+
+    for (; tieRun > now; --tieRun)
+        if (step + tieRun < SeqSteps::numSteps && steps.belowLength (step + tieRun))
+            reported = reportTie (steps, step + tieRun, false) || reported;
+
+    if (reported)
+        editDone();
 }
 
 bool Note_Cnt::reportTie (SeqSteps& steps, int j, bool tie)

@@ -2,6 +2,8 @@
 
 #include "engine/VemoraJuce.h"
 
+#include <array>
+
 class SeqPolyClass;
 class SeqSteps;
 
@@ -56,6 +58,7 @@ public:
     int tieRun = 0;
     bool moving = false;
     bool tying = false;
+    std::array<juce::uint8, 8> tiesLeft {}; // the track's tie bytes as the tie drag left them
 
     static constexpr juce::uint32 outlineColour = 0xFFAAAAAA;
 
@@ -63,6 +66,7 @@ private:
     void showDeleteMenu (const SeqSteps& steps);
     void dragPitch (const juce::MouseEvent& e, const SeqSteps& steps);
     void dragTies (const juce::MouseEvent& e, SeqSteps& steps);
+    void releaseTies();
     // Sets or clears the tie flag of step j, reporting only a byte that changes; true when reported.
     bool reportTie (SeqSteps& steps, int j, bool tie);
     void editDone();

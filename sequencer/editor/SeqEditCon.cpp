@@ -183,6 +183,13 @@ void SeqEditCon::Update_Sequencer()
     }
 
     surface->SET_SURFACE (steps);
+    shownSteps = steps;
+}
+
+void SeqEditCon::refreshIfStale()
+{
+    if (! hub.readSteps().sameSequence (shownSteps))
+        Update_Sequencer();
 }
 
 void SeqEditCon::SetCurrentTrack (int track)

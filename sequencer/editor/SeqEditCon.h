@@ -6,6 +6,7 @@
 #include "kit/KeyPlayListener.h"
 #include "kit/Lscroll_Listener.h"
 #include "kit/Timer_Listener.h"
+#include "sequencer/SeqSteps.h"
 #include "sequencer/SeqTrack_Listener.h"
 #include "sequencer/editor/SeqRefresh.h"
 #include "sequencer/editor/SimpleCheckListener.h"
@@ -35,8 +36,9 @@ class WinMovCan;
 
 // The step-sequencer editor, the content of the sequencer window: the note grid with its key and
 // step rulers, the velocity and tie lanes of the current track, the track, scroll, zoom and
-// length controls. It keeps no copy of the sequence; it refreshes every child from the edit
-// buffer (Update_Sequencer) after each edit, program, track, scroll and zoom change.
+// length controls. It edits no copy of the sequence; it refreshes every child from the edit
+// buffer (Update_Sequencer) after each edit, program, track, scroll and zoom change, and keeps
+// what it showed last only to tell whether a change from elsewhere still needs showing.
 //
 // Source units: SeqEditCon.cpp (construction, refresh, track, destruction), SeqEditCon_layout.cpp
 // (layout and background), SeqEditCon_events.cpp (positioning, scrolling, buttons, timers, mouse).
@@ -59,6 +61,9 @@ public:
 
     // Refreshes every child from the edit buffer.
     void Update_Sequencer();
+    // Refreshes only when the edit buffer's sequence is no longer the one shown: the editor's own
+    // edits were shown when they were made. Gestures in progress keep their state either way.
+    void refreshIfStale();
     // Makes a track (0-5) the current one: its button, its lanes.
     void SetCurrentTrack (int track);
     // Moves the grid to a first step and top row, within their limits (a negative value: to 0).
@@ -150,6 +155,7 @@ public:
     int left = 0, top = 0; // first step and top row last asked for; the hub keeps them limited
     std::unique_ptr<HdBut> backButton, forwardButton;
     juce::OwnedArray<HdBut> trackButtons;
+    SeqSteps shownSteps; // the sequence as the last refresh showed it
 
 private:
     int visibleSteps() const noexcept;

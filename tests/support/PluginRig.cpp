@@ -7,7 +7,7 @@ namespace
 constexpr juce::uint8 sentinel = 0xFE; // active sensing: never sent by the plug-in
 }
 
-PluginRig::PluginRig (std::function<bool (const juce::File&)> readFails)
+PluginRig::PluginRig (BuildVariant variant, std::function<bool (const juce::File&)> readFails)
 {
     inputs[0] = backend.addInputDevice ("Synth In");
     inputs[1] = backend.addInputDevice ("Other In");
@@ -15,6 +15,7 @@ PluginRig::PluginRig (std::function<bool (const juce::File&)> readFails)
     outputs[1] = backend.addOutputDevice ("Other Out");
 
     EngineOptions options;
+    options.variant = variant;
     backend.connect (options);
     options.hostApplicationPath = "/usr/bin/testhost";
     options.readFails = std::move (readFails);

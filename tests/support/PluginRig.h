@@ -19,7 +19,8 @@ public:
     using Bytes = std::vector<juce::uint8>;
 
     // readFails: the engine's test hook that makes a file's read fail like an I/O error.
-    explicit PluginRig (std::function<bool (const juce::File&)> readFails = nullptr);
+    explicit PluginRig (BuildVariant variant = BuildVariant::Instrument,
+                        std::function<bool (const juce::File&)> readFails = nullptr);
     ~PluginRig();
 
     MidiCntrState& engine() { return processor->engine; }
