@@ -115,6 +115,19 @@ std::string describe (const PortView& v)
 }
 
 juce::uint32 argbAt (const juce::Image& image, int x, int y) { return pixelAt (image, x, y).getARGB(); }
+
+// How long after the block a note the host sends in it leaves for the synthesizer.
+double noteSendDelay (AudioBlockRig& rig)
+{
+    rig.takeSent();
+    const double t0 = rig.now();
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
+    rig.run (512, midi);
+    const auto sent = rig.takeSent();
+    EXPECT_EQ (sent.size(), 1u);
+    return sent.empty() ? -1.0 : sent[0].dueMs - t0;
+}
 } // namespace
 
 //==============================================================================
@@ -599,14 +612,7 @@ TEST (LatencyPanel, UserDelayReachesTheAudioBlock)
     EXPECT_EQ (rig.engine().getSettingsInt (176), delay) << "in the record in memory";
     EXPECT_EQ (rig.engine().getSettingsInt (196), 400);
 
-    rig.takeSent();
-    const double t0 = rig.now();
-    juce::MidiBuffer midi;
-    midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-    rig.run (512, midi);
-    const auto sent = rig.takeSent();
-    ASSERT_EQ (sent.size(), 1u);
-    EXPECT_NEAR (sent[0].dueMs, t0 + delay, 1.0e-6);
+    EXPECT_NEAR (noteSendDelay (rig), delay, 1.0e-6);
     main.hide_MIDI();
 }
 
@@ -653,14 +659,7 @@ TEST (LatencyPanel, TheStoredPresetGovernsTheNextStart)
         for (const auto& [rate, delay] : { std::pair { 44100.0, c.delayAt44k }, std::pair { 96000.0, c.delayAt96k } })
         {
             rig.prepare (rate, 512);
-            rig.takeSent();
-            const double t0 = rig.now();
-            juce::MidiBuffer midi;
-            midi.addEvent (juce::MidiMessage::noteOn (1, 60, (juce::uint8) 100), 0);
-            rig.run (512, midi);
-            const auto sent = rig.takeSent();
-            ASSERT_EQ (sent.size(), 1u);
-            EXPECT_NEAR (sent[0].dueMs, t0 + delay, 1.0e-6) << rate;
+            EXPECT_NEAR (noteSendDelay (rig), delay, 1.0e-6) << rate;
         }
 
         MainComp main (*rig.processor);
