@@ -145,9 +145,13 @@ TEST (EditorShell, FirstSizeFromTheStoredSize)
         EXPECT_EQ (shell.getHeight(), bothStored ? c.h : MainComp::defaultHeight (c.h, monitor.getHeight()));
         EXPECT_EQ (shell.getMainComp()->editorHeight, shell.getHeight());
         if (c.widthStored && ! bothStored)
+        {
             EXPECT_EQ (shell.getWidth(), c.w);
+        }
         if (c.heightStored && ! bothStored)
+        {
             EXPECT_EQ (shell.getHeight(), c.h);
+        }
     }
 }
 

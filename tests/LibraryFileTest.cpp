@@ -257,7 +257,9 @@ TEST (DefaultLibraryFile, EachKindReadAndWrittenBySettingsFolderRules)
             EXPECT_EQ (file.getSize(), sizeBefore);
             // A file written again with the same bytes gets a new time once a second has passed.
             if (! written)
+            {
                 EXPECT_EQ (file.getLastModificationTime(), timeBefore);
+            }
             if (c.special != Special::overCap)
             {
                 EXPECT_EQ (readBytes (file), c.bytes);

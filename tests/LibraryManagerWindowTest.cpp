@@ -625,6 +625,8 @@ TEST (LibraryWindow, DeletingTheMainComponentWritesTheDefaultLibraryOnlyOnceTheL
         rig.main.reset();
         EXPECT_EQ (file.existsAsFile(), libraryShown);
         if (libraryShown)
+        {
             EXPECT_EQ (file.getSize(), (juce::int64) (2 * LibraryFile::markerSize + 3 * Lib_Prog_Obj::recordSize));
+        }
     }
 }
