@@ -1,6 +1,14 @@
 // How long other threads keep the audio thread's locks (engineLock, sendLock, nrpnOutputLock,
-// clockLock) while the host, the editor and file loads run in a loop, and how long processBlock
-// waits for them while the editor and a whole bank receive run at full speed.
+// clockLock), and how long processBlock waits for them. The main window is built without the
+// shell, its ports open on the simulated synthesizer, and each benchmark runs one load:
+//   BM_HoldStateSaveRestore   the host saving and restoring the whole state;
+//   BM_HoldSetCurrentProgram  the host choosing programs, each shown by the window;
+//   BM_HoldEditorWords        the window handling 1000 parameter words, or one program change;
+//   BM_HoldBankReceive        a receive of all 32 banks through the window;
+//   BM_HoldBankFileLoad       two bank files of 16 programs loaded in turn through the FILE menu;
+//   BM_AudioWaitUnderLoad     processBlock on its own thread, 10,000 blocks back to back, while
+//                             the window receives all banks and handles parameter words;
+//   BM_MachineStalls          no lock: the machine's own stalls, to read the CPU-time column by.
 // Targets: no hold over 100 us of the holding thread's CPU time; the audio thread's worst wait
 // within 10 % of a 64-sample block at 48 kHz (133 us), and no block of the 10,000 over it.
 // The counters print the figures beside the targets:
@@ -10,7 +18,8 @@
 // over_cpu_us is the most CPU time the holding thread spent in one of them (over_cpu_nofault_us:
 // in one without a page fault). Each hold over the target is also printed, with the holder's CPU
 // time and page faults.
-// Library files are not measured: the library window does not read them yet.
+// Library files are not measured: the LIBRARY page reads the default library when it is built,
+// and no benchmark here opens the library window.
 
 #include "bench/support/LockProbe.h"
 #include "engine/GuiEvent.h"

@@ -4,7 +4,8 @@
 #include "kit/SkinFonts.h"
 
 AboutPanel::AboutPanel()
-    : splashImage (HdsResor::loadResource ("resource_AboutPanel_splash_screen_png", 640, 384)),
+    : version (VEMORA_VERSION),
+      splashImage (HdsResor::loadResource ("resource_AboutPanel_splash_screen_png", 640, 384)),
       logoImage (HdsResor::loadResource ("resource_Splash_hd_logo_png", 389, 162))
 {
 }

@@ -34,7 +34,7 @@ public:
     bool timerRunning = false;
     int originX = 0;
     int originY = 0;
-    juce::String version { "1.4.2" };
+    juce::String version;
     juce::Image splashImage;
     juce::Image logoImage;
 

@@ -157,10 +157,12 @@ void MainComp::Constuct()
     const int hE = defaultHeight (storedHeight, monitor.getHeight());
     const int wE = defaultWidth (storedWidth, monitor.getWidth());
 
+    // With no stored top the panel goes where ResizePanels keeps it, under the front panel: laid
+    // out at this width here, it is not moved again, and the first window would miss it.
     if (eng.getSettingsInt (settingsKeyboardTop) >= 25)
         keyboardPanel->ScaleMe (1.0f, hE + 18, getWidth(), eng.getSettingsInt (settingsKeyboardHeight));
     else
-        keyboardPanel->ScaleMe (1.0f, hE + 18, wE, defaultKeyboardHeight);
+        keyboardPanel->ScaleMe (1.0f, frontPanel->getBottom(), wE, defaultKeyboardHeight);
 
     if (storedWidth >= 100 && storedHeight >= 100)
         setBounds (getX(), getY(), storedWidth, storedHeight);

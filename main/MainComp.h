@@ -221,7 +221,6 @@ public:
     std::unique_ptr<Lib_Manager_Win> libraryWindow;  // null until first opened
     std::unique_ptr<SQP_win> sequencerWindow;        // null when closed
     bool sequencerShown = false;
-    juce::TooltipWindow tooltipWindow;
     std::unique_ptr<ContainerClass> searchPanel;     // null when not shown
     bool searchShown = false;
 

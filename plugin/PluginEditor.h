@@ -27,7 +27,7 @@ private:
     MainComp* mainComp = nullptr;                      // a child, deleted with the children
     juce::ResizableCornerComponent* resizeCorner = nullptr;
     juce::ComponentBoundsConstrainer constrainer;
-    juce::TooltipWindow tooltipWindow;
+    juce::TooltipWindow tooltipWindow;                 // the one for the whole editor, its other windows too
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemoraAudioProcessorEditor)
 };

@@ -8,8 +8,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-# One line a target: its name, its seed corpus, and the largest input it is given (-max_len),
-# which covers the largest real file or stream the target reads.
+# One line a target: its name, its seed corpus, the largest input it is given (-max_len), which
+# covers the largest real file or stream the target reads, and any libFuzzer flags of its own.
 targets=(
     # Three program images and the lead bytes: the target repeats them over a whole chunk.
     "vemora_fuzz_state          tools/fuzz_state/seeds          12300"
@@ -17,7 +17,8 @@ targets=(
     "vemora_fuzz_programfiles   tools/fuzz_programfiles/seeds   80000"
     "vemora_fuzz_input          tools/fuzz_input/seeds          80000"
     # A library of 64 records: LOAD takes far larger ones, whose records only repeat the same code.
-    "vemora_fuzz_library        tools/fuzz_library/seeds        262170"
+    # Without -len_control=0 libFuzzer grows its inputs too slowly to reach long libraries in a run.
+    "vemora_fuzz_library        tools/fuzz_library/seeds        262170  -len_control=0"
 )
 
 wanted="${1:?usage: scripts/fuzz.sh <target|all> [seconds] [libFuzzer flags...]}"
@@ -45,7 +46,7 @@ for line in "${selected[@]}"; do read -r name _ _ <<< "$line"; names+=("$name");
 cmake --build "$build" -j "${VEMORA_FUZZ_JOBS:-3}" --target "${names[@]}"
 
 for line in "${selected[@]}"; do
-    read -r name seeds maxLen <<< "$line"
+    read -r name seeds maxLen ownFlags <<< "$line"
     binary="$(find "$build/tools" -type f -name "$name" -perm -u+x | head -n 1)"
 
     # The seeds as the target reads them, unpacked afresh each run.
@@ -63,5 +64,5 @@ for line in "${selected[@]}"; do
     corpus="$build/corpus-$name"
     mkdir -p "$corpus"
     echo "== $name: $seconds s, inputs up to $maxLen bytes"
-    "$binary" -max_total_time="$seconds" -timeout=10 -max_len="$maxLen" "$@" "$corpus" "$unpacked"
+    "$binary" -max_total_time="$seconds" -timeout=10 -max_len="$maxLen" ${ownFlags:-} "$@" "$corpus" "$unpacked"
 done

@@ -235,7 +235,9 @@ TEST (BankTransfer, MenuChoicesSelectModeAndFirstBank)
         const auto choice = MainComp::transferForMenuChoice (c.id);
         EXPECT_EQ (choice.mode, c.mode) << c.id;
         if (c.mode >= 0)
+        {
             EXPECT_EQ (choice.firstBank, c.firstBank) << c.id;
+        }
     }
 }
 
@@ -347,7 +349,9 @@ TEST (BankTransfer, OneBankTransmitPacesAndSendsTheSourceBankToTheTarget)
         rig.main->transmit_PROGRAM();
         intervals.push_back (rig.main->transmitPacingInterval());
         if (rig.main->progressOverlay != nullptr)
+        {
             EXPECT_EQ (rig.main->progressOverlay->label->getText(), ProgBar::labelText (20, step));
+        }
     }
 
     std::vector<int> expected (15, 100);
@@ -543,7 +547,9 @@ TEST (BankTransfer, TheOverlaysCancelEndsEitherKindOfTransfer)
         rig.main->startTransfer (mode, 3, 0);
         ASSERT_NE (rig.main->progressOverlay, nullptr);
         if (mode == 0)
+        {
             ASSERT_TRUE (rig.waitForRequests (1));
+        }
 
         auto* cancel = rig.main->progressOverlay->cancelButton.get();
         rig.main->Action_HdsButton (cancel, ProgBar::cancelId);

@@ -158,23 +158,23 @@ TEST (ControlBuildInput, MessagesFromTheSynthesizerInBothBuilds)
     const int volumeHost = 2; // VOLUME
     const Case cases[] = {
         { "modulation wheel on channel 5", { 0xB4, 1, 64 },
-          { { 0x0B0000C0u }, { 863 } }, { { 0x0B0000C0u }, {}, 0, false, true } },
+          { { 0x0B0000C0u }, { 863 }, 0, false, {} }, { { 0x0B0000C0u }, {}, 0, false, true } },
         { "pitch bend", { 0xE0, 0x00, 0x50 },
-          { { GuiEvent::pitchBendEcho (1, 0x50) }, { 1118 } }, { { GuiEvent::pitchBendEcho (1, 0x50) }, {}, 0, false, true } },
+          { { GuiEvent::pitchBendEcho (1, 0x50) }, { 1118 }, 0, false, {} }, { { GuiEvent::pitchBendEcho (1, 0x50) }, {}, 0, false, true } },
         { "volume", { 0xB0, 7, 100 },
-          { {}, { 869 } }, { {}, { volumeHost }, 0, false, true } },
+          { {}, { 869 }, 0, false, {} }, { {}, { volumeHost }, 0, false, true } },
         { "NRPN of a voice parameter", { 0xB0, 99, 0, 0xB0, 98, 36, 0xB0, 6, 0, 0xB0, 38, 90 }, // OSC 1 LEVEL
-          { {}, { -23 } }, { {}, { -23 } } }, // the edit goes back out as any edit does, in both builds
+          { {}, { -23 }, 0, false, {} }, { {}, { -23 }, 0, false, {} } }, // the edit goes back out as any edit does, in both builds
         { "notes", { 0x90, 60, 100, 0x80, 60, 0 },
-          { {}, {}, 2 }, { {}, {}, 0, false, true } },
+          { {}, {}, 2, false, {} }, { {}, {}, 0, false, true } },
         { "program change", { 0xC0, 5 },
-          { {}, { 1 }, 0, true }, { {}, {}, 0, false, true } },
+          { {}, { 1 }, 0, true, {} }, { {}, {}, 0, false, true } },
         { "bank select", { 0xB0, 32, 4 },
-          { {}, {}, 0, true }, { {}, {}, 0, false, true } },
+          { {}, {}, 0, true, {} }, { {}, {}, 0, false, true } },
         { "controller 74", { 0xB0, 74, 20 },
-          { {}, { 862 + 74 } }, { {}, {}, 0, false, true } },
+          { {}, { 862 + 74 }, 0, false, {} }, { {}, {}, 0, false, true } },
         { "channel pressure and aftertouch", { 0xD0, 30, 0xA0, 60, 30 },
-          { {}, { 1119, 990 + 60 } }, { {}, {}, 0, false, true } },
+          { {}, { 1119, 990 + 60 }, 0, false, {} }, { {}, {}, 0, false, true } },
     };
 
     for (const auto variant : bothBuilds)
@@ -204,9 +204,13 @@ TEST (ControlBuildInput, MessagesFromTheSynthesizerInBothBuilds)
             const auto programAfter = std::make_pair (rig.engine().currentBank, rig.engine().currentProgram);
             EXPECT_EQ (programAfter != programBefore, expected.programLoaded);
             if (c.bytes[0] == 0xB0 && c.bytes[1] == 99)
+            {
                 EXPECT_EQ (rig.editBuffer()[23], 90) << "the NRPN edits the edit buffer";
+            }
             else if (! expected.programLoaded)
+            {
                 EXPECT_EQ (rig.editBuffer(), editBefore);
+            }
             if (expected.sendsNothing.value_or (false))
             {
                 pumpMessages (0);

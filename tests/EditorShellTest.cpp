@@ -10,6 +10,7 @@
 #include "plugin/PluginEditor.h"
 #include "plugin/PluginProcessor.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/XErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -145,9 +146,13 @@ TEST (EditorShell, FirstSizeFromTheStoredSize)
         EXPECT_EQ (shell.getHeight(), bothStored ? c.h : MainComp::defaultHeight (c.h, monitor.getHeight()));
         EXPECT_EQ (shell.getMainComp()->editorHeight, shell.getHeight());
         if (c.widthStored && ! bothStored)
+        {
             EXPECT_EQ (shell.getWidth(), c.w);
+        }
         if (c.heightStored && ! bothStored)
+        {
             EXPECT_EQ (shell.getHeight(), c.h);
+        }
     }
 }
 
@@ -322,4 +327,47 @@ TEST (EditorShell, TheFirstSizingShowsTheSectionsAtThePanelsLeftEdge)
     // One of the two LFO 1 rate controls shows, never both in one place.
     auto& lfo = *panel->getSection (12);
     EXPECT_NE (lfo.controlFor (63)->isVisible(), lfo.controlFor (73)->isVisible());
+}
+
+// A hint shows in one tooltip window, not in one of the shell's and one of the main component's
+// on top of each other. The mouse is moved through the editor's own window, away from the screen's
+// pointer, so other windows on the display do not matter.
+TEST (EditorShell, AHintShowsInOneTooltipWindow)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+    const vemora::test::IgnoreXErrors xErrors;
+
+    ShellRig rig;
+    auto& shell = rig.open();
+    auto* main = shell.getMainComp();
+    main->hide_About(); // the splash is modal, and a modal panel blocks the hints under it
+    shell.setTopLeftPosition (1000, 700);
+    shell.addToDesktop (0);
+    shell.setVisible (true);
+    auto* peer = shell.getPeer();
+    ASSERT_NE (peer, nullptr);
+
+    auto& button = main->getFrontPanel()->appBar->menuButton;
+    ASSERT_EQ (button.getTooltip(), "Preset Manager  ( F5 )");
+    const auto over = button.getScreenBounds().getCentre().toFloat();
+    peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, peer->globalToLocal (over), {},
+                            juce::MouseInputSource::defaultPressure, juce::MouseInputSource::defaultOrientation,
+                            juce::Time::currentTimeMillis());
+
+    const auto tipsShown = []
+    {
+        int shown = 0;
+        auto& desktop = juce::Desktop::getInstance();
+        for (int i = 0; i < desktop.getNumComponents(); ++i)
+            if (auto* tip = dynamic_cast<juce::TooltipWindow*> (desktop.getComponent (i)))
+                shown += tip->isVisible() ? 1 : 0;
+        return shown;
+    };
+
+    // Hints show only while this process has the focus.
+    ASSERT_TRUE (vemora::test::pumpUntil ([&] { peer->grabFocus(); return tipsShown() > 0; }, 5000));
+    // Every tooltip window looks at the mouse every 123 ms: a second one would be up well within this.
+    EXPECT_FALSE (vemora::test::pumpUntil ([&] { return tipsShown() > 1; }, 1000));
+    EXPECT_EQ (tipsShown(), 1);
 }

@@ -208,7 +208,9 @@ TEST (FileManDialogs, SaveAsksBeforeReplacingAFileTheAddedExtensionNames)
                 EXPECT_EQ (ui.questions().size(), asks ? 1u : 0u);
                 EXPECT_EQ (*answer, asks && ! replace ? juce::File() : written);
                 if (existing == Existing::withExtension)
+                {
                     EXPECT_EQ (written.loadFileAsString(), "old") << "the dialog writes nothing itself";
+                }
             }
         }
     }

@@ -108,7 +108,9 @@ TEST (FrontPanel, TheScrollBarAppearsOnlyWhenThePanelOverflows)
         const int overflow = 1657 - width;
         EXPECT_EQ (rig.panel.scrollBar.isVisible(), overflow > 9) << width;
         if (rig.panel.scrollBar.isVisible())
+        {
             EXPECT_EQ (rig.panel.scrollBar.maximum, overflow + 60) << width;
+        }
     }
 }
 

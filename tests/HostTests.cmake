@@ -1,7 +1,7 @@
 # The built bundles, loaded through JUCE's own VST3 hosting as a host does. Needs a display
 # (scripts/test.sh runs CTest under Xvfb).
 if(TARGET vemora_vst3host)
-    set(host_common --state --editor --stereo-buses --programs 128 --params 1120
+    set(host_common --version 1.4.2 --state --editor --stereo-buses --programs 128 --params 1120
         --param-name 0=BANK --param-name 1=PROGRAM --param-name 2=VOLUME --param-name "35=OSC 1 PITCH"
         --param-name "136=Sequencer Length" --param-name 856=eM_StepVel5_64 --param-name "861=LFO 1 FREQUENCY"
         --param-name "862=CC# 0" --param-name "863=MOD WHEEL" --param-name 869=VOLUME --param-name "990=AT# 0"

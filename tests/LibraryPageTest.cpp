@@ -245,7 +245,9 @@ TEST (LibraryPage, ChildrenButtonsAndPlaces)
         EXPECT_EQ (b.hint, expected[i].hint);
         EXPECT_EQ (b.getParentComponent(), &page);
         if (i != LibClass::apply)
+        {
             EXPECT_EQ (b.getBounds(), expected[i].bounds);
+        }
     }
     EXPECT_FALSE (page.buttons[LibClass::apply]->isVisible());
 

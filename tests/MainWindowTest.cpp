@@ -152,6 +152,22 @@ TEST (MainWindow, FrontPanelHeightFromTheStoredHeight)
     }
 }
 
+// A fresh settings folder stores no keyboard-panel top: the first window shows the panel.
+TEST (MainWindow, FirstWindowShowsTheKeyboardUnderTheFrontPanel)
+{
+    PluginRig rig;
+    ASSERT_LT (rig.engine().getSettingsInt (MainComp::settingsKeyboardTop), 25);
+    BareWindow window (rig);
+    auto& main = window.main;
+    auto& keys = *main.keyboardPanel;
+
+    EXPECT_EQ (keys.getY(), main.frontPanel->getBottom());
+    EXPECT_EQ (keys.getHeight(), MainComp::defaultKeyboardHeight);
+    EXPECT_EQ (keys.getWidth(), main.getWidth());
+    EXPECT_TRUE (main.getLocalBounds().contains (keys.getBounds()))
+        << keys.getBounds().toString() << " in " << main.getLocalBounds().toString();
+}
+
 TEST (MainWindow, NothingIsStoredWhileTheFirstEditorIsBuilt)
 {
     PluginRig rig;

@@ -102,7 +102,9 @@ TEST (PresetBankPage, ButtonsHintsAndLayout)
         EXPECT_EQ (b.hint, rows[i].hint);
         EXPECT_EQ (b.isVisible(), rows[i].shown);
         if (! rows[i].bounds.isEmpty())
+        {
             EXPECT_EQ (b.getBounds(), rows[i].bounds);
+        }
     }
     EXPECT_EQ (page.hintLabel->getBounds(), juce::Rectangle<int> (400, 498, 400, 24));
     EXPECT_EQ (page.list->getBounds(), juce::Rectangle<int> (20, 10, 334, 510));

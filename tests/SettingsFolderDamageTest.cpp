@@ -316,8 +316,10 @@ TEST_F (SettingsFolderDamage, FileTimesDamageTable)
                 EXPECT_EQ (engine->synthBanks[0]->get_ProgramName (0) == "Marker First", c.loaded == Loaded::readablePart);
                 EXPECT_NE (engine->synthBanks[31]->get_ProgramName (15), "Marker Last");
                 if (c.loaded == Loaded::readablePart)
+                {
                     for (int b = 0; b < 16; ++b)
                         EXPECT_EQ (bankBytesOf (*engine->synthBanks[b]), cacheBank (original, b)) << b;
+                }
                 for (int b = c.loaded == Loaded::readablePart ? 16 : 0; b < 32; ++b)
                     EXPECT_EQ (bankBytesOf (*engine->synthBanks[b]), factoryBank (b % 16)) << b;
                 break;
@@ -325,14 +327,22 @@ TEST_F (SettingsFolderDamage, FileTimesDamageTable)
 
         // The other files' markers are there.
         if (c.target != Target::record)
+        {
             EXPECT_EQ (engine->midiChannel.load(), 5);
+        }
         if (c.target != Target::ports)
+        {
             EXPECT_EQ (engine->portNames[0], "Marker In");
+        }
         if (c.target != Target::cache)
+        {
             EXPECT_EQ (engine->synthBanks[31]->get_ProgramName (15), "Marker Last");
+        }
 
         if (c.onDisk != OnDisk::rewritten)
+        {
             EXPECT_TRUE (statusOf (*engine).contains (file.getFileName())) << statusOf (*engine);
+        }
 
         // Every file is saved (an edit in bank 5 makes the cache due too), then the engine closes.
         engine->ReadWriteIni (1);
@@ -600,7 +610,9 @@ TEST_F (SettingsFolderDamage, ChangesInOneEngineSurviveTheOtherClosingInEitherOr
             auto next = bed.makeEngine();
             EXPECT_EQ (next->synthBanks[3]->get_ProgramName (2), "Received");
             if (cacheAtStart)
+            {
                 EXPECT_EQ (next->synthBanks[31]->get_ProgramName (15), "Marker Last");
+            }
         }
     }
 }

@@ -452,7 +452,9 @@ TEST_F (StateChunks, RestoreWhateverTheBankHeldBefore)
         EXPECT_EQ (engine().currentPreset, 5);
         EXPECT_EQ (presets().programData.size(), juce::jmax (128, heldSlots) * programSize);
         if (heldSlots > 128)
+        {
             EXPECT_EQ (slot (129), Bytes ((size_t) programSize, 0x7F));
+        }
     }
 }
 } // namespace

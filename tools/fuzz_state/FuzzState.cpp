@@ -22,7 +22,6 @@ namespace
 {
 constexpr int numSwitches = 2;
 constexpr size_t leadBytes = 2 + numSwitches; // mode, current index, the programs switched to
-constexpr int programSize = Bank_Program::programSize;
 constexpr int numPrograms = VemoraAudioProcessor::numPrograms;
 
 // The chunk a reader accepts: its header, then the program bytes repeated over what follows.

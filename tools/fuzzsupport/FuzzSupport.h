@@ -8,6 +8,8 @@
 #include "plugin/PluginProcessor.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 
 namespace juce
 {
@@ -17,14 +19,22 @@ bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
 namespace fuzzsupport
 {
 // Points HOME at a fresh folder, away from the user's settings, and starts JUCE. Never shut
-// down: the fuzzer leaves through exit(), after JUCE's own statics are gone.
+// down: the fuzzer leaves through exit(), after JUCE's own statics are gone. The folder goes
+// at that exit; nothing writes to it then, as the processor is never destroyed.
 inline void startOnce()
 {
     static const bool started = []
     {
-        char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
+        static char home[] = "/tmp/vemora-fuzz-home-XXXXXX";
         if (::mkdtemp (home) != nullptr)
+        {
             ::setenv ("HOME", home, 1);
+            std::atexit ([]
+            {
+                std::error_code ignored;
+                std::filesystem::remove_all (home, ignored);
+            });
+        }
 
         static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
         juce::ignoreUnused (juceInit);

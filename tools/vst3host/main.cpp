@@ -1,6 +1,7 @@
 // Loads a VST3 bundle through JUCE's VST3 hosting and checks what a host sees of it.
 // Exit code 0 when every requested check passes.
 
+#include "FactoryInfo.h"
 #include "HostSupport.h"
 #include "ParameterChecks.h"
 #include "ThreadChecks.h"
@@ -67,7 +68,7 @@ juce::Image grabScreen (juce::Rectangle<int> area)
 
 struct Options
 {
-    juce::String bundle, name, category, screenshot;
+    juce::String bundle, name, category, version, screenshot;
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     bool distinctIds = false, idsAreIndexes = false, threads = false;
@@ -85,6 +86,7 @@ Options parse (int argc, char** argv)
 
         if (a == "--name")            o.name = next();
         else if (a == "--category")   o.category = next();
+        else if (a == "--version")    o.version = next();
         else if (a == "--params")     o.params = next().getIntValue();
         else if (a == "--param-name")
         {
@@ -132,6 +134,16 @@ int run (const Options& o)
     if (o.category.isNotEmpty()) check (desc.category == o.category, "category is " + o.category);
     if (o.synth)                 check (desc.isInstrument, "instrument category");
     if (o.effect)                check (! desc.isInstrument, "effect category");
+    if (o.version.isNotEmpty())
+    {
+        check (desc.version == o.version, "version is " + o.version + " (\"" + desc.version + "\")");
+        const auto versions = hostcheck::factoryClassVersions (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle));
+        int matching = 0;
+        for (const auto& v : versions)
+            matching += v == o.version ? 1 : 0;
+        check (! versions.isEmpty() && matching == versions.size(),
+               "every factory class is version " + o.version + " (" + versions.joinIntoString (", ") + ")");
+    }
 
     juce::String error;
     const auto t0 = juce::Time::getMillisecondCounterHiRes();
@@ -264,7 +276,7 @@ int main (int argc, char** argv)
     const auto options = parse (argc, argv);
     if (options.bundle.isEmpty())
     {
-        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--synth|--effect] [--stereo-buses] [--params N]\n"
+        std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--version V] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
                      "       [--distinct-ids] [--ids-are-indexes] [--threads]\n"
