@@ -46,6 +46,15 @@ VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
     if (auto* panel = mainComp->getFrontPanel())
         mainComp->CornerActH (321, panel->getBottom());
 
+    // With no stored height of its own the window takes the height its content took, in every
+    // host: the default height holds the keyboard panel, which starts hidden, so it would open
+    // with a black strip below the panel. Before the host shows the window its size is ours.
+    if (height != h && mainComp->getHeight() > 0 && mainComp->getHeight() != getHeight())
+    {
+        mainComp->editorHeight = mainComp->getHeight();
+        setSize (getWidth(), mainComp->getHeight());
+    }
+
     owner.addChangeListener (this);
 }
 

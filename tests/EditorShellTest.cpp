@@ -1,4 +1,5 @@
 #include "kit/HdsCont.h"
+#include "kit/KeyBrd.h"
 #include "main/GroupClass.h"
 #include "tests/support/EngineTestSupport.h"
 #include "tests/support/VirtualMidiBackend.h"
@@ -79,13 +80,20 @@ TEST (EditorShell, FirstOpeningTakesTheChosenSizeAndLocksTheHeight)
     auto& engine = rig.engine();
 
     EXPECT_TRUE (engine.editorBuilt);
-    const juce::Rectangle<int> expected (MainComp::defaultWidth (0, engine.monitorArea.getWidth()),
-                                         MainComp::defaultHeight (0, engine.monitorArea.getHeight()));
-    EXPECT_EQ (shell.getWidth(), expected.getWidth());
-    EXPECT_EQ (shell.getHeight(), expected.getHeight());
-
     auto* main = shell.getMainComp();
     ASSERT_NE (main, nullptr);
+
+    // Nothing stored: the default width, and the height of what the window holds (the front
+    // panel and the hidden keyboard's strip), with no black strip below it.
+    const int panelBottom = main->getFrontPanel()->getBottom();
+    const juce::Rectangle<int> expected (MainComp::defaultWidth (0, engine.monitorArea.getWidth()),
+                                         panelBottom + MainComp::hiddenKeyboardHeight);
+    EXPECT_EQ (panelBottom, 540);
+    EXPECT_EQ (shell.getWidth(), expected.getWidth());
+    EXPECT_EQ (shell.getHeight(), expected.getHeight());
+    EXPECT_EQ (main->getBounds(), shell.getLocalBounds());
+    EXPECT_EQ (main->keyboardPanel->getY(), panelBottom) << "the keyboard's strip shows under the front panel";
+
     EXPECT_EQ (main->editorHeight, expected.getHeight()); // never left at 0
     EXPECT_EQ (main->getWidth(), shell.getWidth());
 
@@ -143,7 +151,9 @@ TEST (EditorShell, FirstSizeFromTheStoredSize)
         const auto monitor = rig.engine().monitorArea;
         const bool bothStored = c.w >= 100 && c.h >= 100;
         EXPECT_EQ (shell.getWidth(), bothStored ? c.w : MainComp::defaultWidth (c.w, monitor.getWidth()));
-        EXPECT_EQ (shell.getHeight(), bothStored ? c.h : MainComp::defaultHeight (c.h, monitor.getHeight()));
+        // A height not taken from the record is the one the window's content took.
+        const int contentHeight = shell.getMainComp()->getFrontPanel()->getBottom() + MainComp::hiddenKeyboardHeight;
+        EXPECT_EQ (shell.getHeight(), bothStored || c.heightStored ? c.h : contentHeight);
         EXPECT_EQ (shell.getMainComp()->editorHeight, shell.getHeight());
         if (c.widthStored && ! bothStored)
         {
