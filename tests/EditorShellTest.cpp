@@ -375,9 +375,10 @@ TEST (EditorShell, AHintShowsInOneTooltipWindow)
         return shown;
     };
 
-    // Hints show only while this process has the focus.
+    // Hints show only while this process has the focus, which the windows of other tests on the
+    // same display may take at any time: it is taken back on every turn.
     ASSERT_TRUE (vemora::test::pumpUntil ([&] { peer->grabFocus(); return tipsShown() > 0; }, 5000));
     // Every tooltip window looks at the mouse every 123 ms: a second one would be up well within this.
-    EXPECT_FALSE (vemora::test::pumpUntil ([&] { return tipsShown() > 1; }, 1000));
-    EXPECT_EQ (tipsShown(), 1);
+    EXPECT_FALSE (vemora::test::pumpUntil ([&] { peer->grabFocus(); return tipsShown() > 1; }, 1000));
+    EXPECT_LE (tipsShown(), 1);
 }
