@@ -137,6 +137,7 @@ void TextInputCont::resized()
     const bool message = ! editor->isVisible();
     title->setBounds (20, 24, w - 40, message ? buttonsY - 30 : 30);
     title->setJustificationType (message ? juce::Justification::centredTop : juce::Justification::centred);
+    title->setMinimumHorizontalScale (message ? 1.0f : 0.0f); // a message wraps rather than squeezes
 
     // A hidden OK keeps its place.
     if (noButton->isVisible())

@@ -5,10 +5,12 @@
 #include "library/FileMan.h"
 #include "library/HdsFileListener.h"
 #include "library/Lib_Prog_Obj.h"
+#include "library/LibraryFile.h"
 #include "library/ScrollRowList.h"
 
 #include <array>
 #include <functional>
+#include <vector>
 
 class Bank_Program;
 class ProcessorAccess;
@@ -173,7 +175,9 @@ private:
     void selectAndShow (int row); // selects, keeps it in view and reports it
     void reportSelected();
     void stageRecords (const juce::uint8* records, int count);
-    FileRead stageBankFile (const juce::MemoryBlock& data);
+    FileRead stageBankFile (const std::vector<juce::uint8>& data);
+    // Reads a library file and says what it holds; reports nothing.
+    FileRead readLibraryFile (const juce::File& file, std::vector<juce::uint8>& data, LibraryFile::Contents& contents) const;
     static juce::MemoryBlock imagesOf (const Bank_Program& bank, int count); // zeros past the bank's data
     void tell (const juce::String& text) const;
     MidiCntrState& engine() const;

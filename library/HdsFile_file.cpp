@@ -36,41 +36,60 @@ juce::File HdsFile::defaultLibraryFile() const
 }
 
 //==============================================================================
+HdsFile::FileRead HdsFile::readLibraryFile (const juce::File& file, std::vector<juce::uint8>& data,
+                                            LibraryFile::Contents& contents) const
+{
+    switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
+    {
+        case MidiCntrState::FileState::missing:    return FileRead::missing;
+        case MidiCntrState::FileState::unreadable: return FileRead::unreadable;
+        case MidiCntrState::FileState::tooLarge:   return FileRead::tooLarge;
+        case MidiCntrState::FileState::readable:   break;
+    }
+
+    contents = LibraryFile::read (data.data(), data.size());
+    switch (contents.kind)
+    {
+        case LibraryFile::Kind::notLibrary: return FileRead::notLibrary;
+        case LibraryFile::Kind::damaged:    return FileRead::damagedLibrary;
+        case LibraryFile::Kind::sound:      break;
+    }
+    return FileRead::library;
+}
+
 HdsFile::FileRead HdsFile::Read_Default_Library_File()
 {
     const auto file = defaultLibraryFile();
     std::vector<juce::uint8> data; // becomes the records, not copied again
+    LibraryFile::Contents contents;
+    const auto read = readLibraryFile (file, data, contents);
 
     // What cannot be read, or is no library file, may be all the user has: it is left alone.
-    switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
+    switch (read)
     {
-        case MidiCntrState::FileState::missing:
-            return FileRead::missing;
-        case MidiCntrState::FileState::unreadable:
+        case FileRead::missing:
+            return read;
+        case FileRead::unreadable:
             engine().refuseUnreadable (defaultFileStatus, file);
             refuseDefaultFile();
-            return FileRead::unreadable;
-        case MidiCntrState::FileState::tooLarge:
+            return read;
+        case FileRead::tooLarge:
             refuseDefaultFile();
             tell (tooLargeText (file) + ", left untouched");
-            return FileRead::tooLarge;
-        case MidiCntrState::FileState::readable:
+            return read;
+        case FileRead::notLibrary:
+            refuseDefaultFile();
+            tell (file.getFileName() + " is not a library file; left untouched");
+            return read;
+        default:
             break;
-    }
-
-    const auto contents = LibraryFile::read (data.data(), data.size());
-    if (contents.kind == LibraryFile::Kind::notLibrary)
-    {
-        refuseDefaultFile();
-        tell (file.getFileName() + " is not a library file; left untouched");
-        return FileRead::notLibrary;
     }
 
     // The default file keeps its records as they are, duplicates included.
     if (contents.numRecords > 0)
         libraryRecords.adopt (std::move (data), (size_t) contents.recordsOffset, contents.numRecords);
 
-    const bool damaged = contents.kind == LibraryFile::Kind::damaged;
+    const bool damaged = read == FileRead::damagedLibrary;
     defaultFileStatus.damaged = damaged;
     if (damaged)
         tell (damagedText (file, contents.numRecords));
@@ -79,7 +98,7 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
     changedThisSession = false;
     recordsAsRead.clear();
     Populate_Lib (0);
-    return damaged ? FileRead::damagedLibrary : FileRead::library;
+    return read;
 }
 
 void HdsFile::refuseDefaultFile()
@@ -100,46 +119,42 @@ void HdsFile::refuseDefaultFile()
 HdsFile::FileRead HdsFile::Stage_Library_File (const juce::File& file)
 {
     stagingRecords.clear();
-    juce::MemoryBlock data;
+    std::vector<juce::uint8> data;
+    LibraryFile::Contents contents;
+    const auto read = readLibraryFile (file, data, contents);
 
-    switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
+    switch (read)
     {
-        case MidiCntrState::FileState::missing:
-            return FileRead::missing;
-        case MidiCntrState::FileState::unreadable:
+        case FileRead::missing:
+            return read;
+        case FileRead::unreadable:
             tell (file.getFileName() + " cannot be read");
-            return FileRead::unreadable;
-        case MidiCntrState::FileState::tooLarge:
+            return read;
+        case FileRead::tooLarge:
             tell (tooLargeText (file));
-            return FileRead::tooLarge;
-        case MidiCntrState::FileState::readable:
+            return read;
+        case FileRead::notLibrary:
+        {
+            // The LOAD dialog lists program bank files too: their programs are read as programs.
+            const auto bank = stageBankFile (data);
+            if (bank == FileRead::notLibrary)
+                tell (file.getFileName() + " is neither a library nor a program bank file; not read");
+            return bank;
+        }
+        default:
             break;
     }
 
-    const auto contents = LibraryFile::read (data.getData(), data.getSize());
-    if (contents.kind == LibraryFile::Kind::notLibrary)
-    {
-        // The LOAD dialog lists program bank files too: their programs are read as programs.
-        const auto read = stageBankFile (data);
-        if (read == FileRead::notLibrary)
-            tell (file.getFileName() + " is neither a library nor a program bank file; not read");
-        return read;
-    }
-
-    stageRecords (static_cast<const juce::uint8*> (data.getData()) + contents.recordsOffset, contents.numRecords);
-
-    if (contents.kind == LibraryFile::Kind::damaged)
-    {
+    stageRecords (data.data() + contents.recordsOffset, contents.numRecords);
+    if (read == FileRead::damagedLibrary)
         tell (damagedText (file, contents.numRecords));
-        return FileRead::damagedLibrary;
-    }
-    return FileRead::library;
+    return read;
 }
 
-HdsFile::FileRead HdsFile::stageBankFile (const juce::MemoryBlock& data)
+HdsFile::FileRead HdsFile::stageBankFile (const std::vector<juce::uint8>& data)
 {
     FileMan reader; // of its own, so the file's bytes go with it
-    if (! reader.ReadProgramBank (juce::Array<juce::uint8> (static_cast<const juce::uint8*> (data.getData()), (int) data.getSize())))
+    if (! reader.ReadProgramBank (juce::Array<juce::uint8> (data.data(), (int) data.size())))
         return FileRead::notLibrary;
 
     Stage_Program_Dumps (reader.program->programData);
@@ -173,30 +188,24 @@ bool HdsFile::Save_Default_Library_File()
 
     // What the file holds now: another instance may have written it since we read it.
     const auto file = defaultLibraryFile();
-    Lib_Prog_Obj now;
     std::vector<juce::uint8> data;
-    switch (engine().readSettingsFile (file, data, LibraryFile::largestFileSize))
+    LibraryFile::Contents contents;
+    Lib_Prog_Obj now;
+    switch (readLibraryFile (file, data, contents))
     {
-        case MidiCntrState::FileState::missing:
+        case FileRead::missing:
             now = recordsAsRead; // removed by hand: it tells us nothing of other instances
             break;
-        case MidiCntrState::FileState::unreadable:
-        case MidiCntrState::FileState::tooLarge:
-            refuseDefaultFile();
-            return keepBesideRefusedFile();
-        case MidiCntrState::FileState::readable:
-        {
-            const auto contents = LibraryFile::read (data.data(), data.size());
-            if (contents.kind == LibraryFile::Kind::notLibrary)
-            {
-                refuseDefaultFile();
-                return keepBesideRefusedFile();
-            }
+        case FileRead::library:
+        case FileRead::damagedLibrary:
             if (contents.kind == LibraryFile::Kind::damaged)
                 defaultFileStatus.damaged = true;
             now.adopt (std::move (data), (size_t) contents.recordsOffset, contents.numRecords);
             break;
-        }
+        default:
+            // Unreadable by now, or no library any more: never written over.
+            refuseDefaultFile();
+            return keepBesideRefusedFile();
     }
 
     auto merged = mergedRecords (libraryRecords, recordsAsRead, now);

@@ -79,6 +79,7 @@ TEST (TextInputDialog, AMessageRunsToThreeLinesFromTheTopAQuestionKeepsOne)
         EXPECT_EQ (dialog.title->getBounds(), message ? R (20, 24, 560, 86) : R (20, 24, 560, 30));
         EXPECT_EQ (dialog.title->getJustificationType(), message ? juce::Justification::centredTop : juce::Justification::centred);
         EXPECT_GE (dialog.title->getHeight() / (int) dialog.title->getFont().getHeight(), message ? 3 : 1);
+        EXPECT_EQ (dialog.title->getMinimumHorizontalScale(), message ? 1.0f : 0.0f) << "a message wraps, never squeezed";
         EXPECT_LE (dialog.title->getBottom(), dialog.noButton->getY()) << "above the buttons";
     }
 }

@@ -95,7 +95,18 @@ GalleryRegistration libraryPage ("library_Page", [] (GallerySheet& sheet, Galler
             page->list->libraryRecords.clear();
             page->Action_CatCon (26);
             addAtScale (sheet, scale, "an empty library", *page);
-            page->list->modified = false; // the emptied library is not written
+        }
+        sheet.newRow();
+
+        {
+            // Opened on a default library file that is none: the page says it is left alone.
+            const auto file = engine.getSettingsFolder().getChildFile ("default_Lib.ride5_lib");
+            file.replaceWithText ("not a library");
+            auto page = std::make_unique<LibClass> (context.processor);
+            page->setSize (1000, 528);
+            addAtScale (sheet, scale, "opened on a default library it cannot read", *page);
+            page.reset();
+            file.deleteFile();
         }
         sheet.newRow();
 
