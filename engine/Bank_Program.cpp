@@ -2,6 +2,8 @@
 #include "engine/BankFolder.h"
 #include "engine/DUV_Program.h"
 
+#include <cstring>
+
 namespace
 {
     constexpr int programDumpSize = DUV_Program::programDumpSize;
@@ -249,4 +251,13 @@ juce::MemoryBlock Bank_Program::PatchGetCollect (int slot)
 {
     WriteSlot (slot, editBuffer, programSize);
     return CollectPatch();
+}
+
+void Bank_Program::LoadEditBuffer (const juce::uint8* image, int numBytes)
+{
+    const int n = image != nullptr ? juce::jlimit (0, programSize, numBytes) : 0;
+    if (n > 0)
+        std::memcpy (editBuffer, image, (size_t) n);
+    std::memset (editBuffer + n, 0, (size_t) (programSize - n));
+    ++loads;
 }

@@ -2,6 +2,8 @@
 
 #include "engine/VemoraJuce.h"
 
+#include <atomic>
+
 // A named bank of program images (16 for a synth bank, 128 for the preset bank) and one
 // current-program image of its own; the preset bank's is the system's edit buffer.
 // Holds no lock: the engine guards every access that crosses threads.
@@ -36,6 +38,11 @@ public:
     juce::MemoryBlock CollectPatch() const;                  // copy of the edit buffer
     juce::MemoryBlock PatchGetCollect (int slot);            // stores the edit buffer into a slot
 
+    // Replaces the edit buffer by a whole program, zeros past numBytes, and counts the load, so
+    // that a gesture begun before it can tell that the program it was editing is gone.
+    void LoadEditBuffer (const juce::uint8* image, int numBytes);
+    juce::uint32 editBufferLoads() const noexcept { return loads.load(); }
+
     // Access to programData by the bank's rules, for every writer of slots. A byte past the
     // data reads as 0. A write past the end first grows the data with zero bytes to the end of
     // the slot that holds it, so slots never shift; a write below 0, or into a slot past both
@@ -55,6 +62,8 @@ public:
     juce::uint8 editBuffer[programSize] = {};
 
 private:
+    std::atomic<juce::uint32> loads { 0 };
+
     bool canWriteSlot (int slot) const;
     void growToHoldSlot (int slot);
 

@@ -355,14 +355,8 @@ void MidiCntrState::sendProgramDump (int bank, int program, const juce::uint8* i
 
 void MidiCntrState::setEditBuffer (const juce::uint8* image, int numBytes)
 {
-    if (presetBank == nullptr)
-        return;
-
-    auto* edit = presetBank->editBuffer;
-    const int n = image != nullptr ? juce::jlimit (0, programSize, numBytes) : 0;
-    if (n > 0)
-        std::memcpy (edit, image, (size_t) n);
-    std::memset (edit + n, 0, (size_t) (programSize - n));
+    if (presetBank != nullptr)
+        presetBank->LoadEditBuffer (image, numBytes);
 }
 
 void MidiCntrState::loadEditBufferFromSlot (const Bank_Program& bank, int slot)

@@ -12,9 +12,9 @@ CorButton::CorButton()
 
 CorButton::~CorButton() = default;
 
-int CorButton::pointerY (const juce::MouseEvent& e) const
+int CorButton::pointerY (const juce::MouseEvent& e)
 {
-    return juce::roundToInt (getLocalPoint (nullptr, e.getScreenPosition()).y);
+    return juce::roundToInt (e.getScreenPosition().y);
 }
 
 void CorButton::mouseMove (const juce::MouseEvent& e)
@@ -29,7 +29,11 @@ void CorButton::mouseDown (const juce::MouseEvent& e)
         dragging = false;
         return;
     }
+    // The grip moves with the panel it resizes, and the panel's height changes with it: the
+    // movement is measured on the screen from the press and added to the height at the press,
+    // so that no move is counted twice and the release gives the height the last drag showed.
     pressY = pointerY (e);
+    pressHeight = baseHeight;
     verticalMovement = 0;
     newHeight = lastReportedHeight = baseHeight;
     dragging = true;
@@ -41,7 +45,7 @@ void CorButton::mouseDrag (const juce::MouseEvent& e)
     if (! dragging)
         return;
     verticalMovement = pointerY (e) - pressY;
-    newHeight = baseHeight + verticalMovement;
+    newHeight = pressHeight + verticalMovement;
     if (newHeight != lastReportedHeight)
     {
         lastReportedHeight = newHeight;
@@ -54,7 +58,7 @@ void CorButton::mouseUp (const juce::MouseEvent&)
     if (! dragging)
         return;
     dragging = false;
-    newHeight = baseHeight + verticalMovement;
+    newHeight = pressHeight + verticalMovement;
     sendAction (releaseCode, true);
 }
 

@@ -29,15 +29,16 @@ public:
     int newHeight = 0;
     int baseWidth = 0, baseHeight = 0;
     int zoomPercent = 100;
-    int pressY = 0;
+    int pressY = 0;        // on the screen
+    int pressHeight = 0;   // the base height at the press
     int verticalMovement = 0;
     bool dragging = false;
     int lastReportedHeight = 0;
     juce::Image buttonImage, gripImage;
 
 private:
-    // The pointer's vertical position in this element, taken from the event's screen position.
-    int pointerY (const juce::MouseEvent& e) const;
+    // The pointer's vertical position on the screen: the element itself moves during a drag.
+    static int pointerY (const juce::MouseEvent& e);
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (CorButton)
 };

@@ -10,7 +10,10 @@ HdsFile::HdsFile (ProcessorAccess& p)
     categoryCounts.insertMultiple (0, 0, numCountEntries);
 }
 
-HdsFile::~HdsFile() = default;
+HdsFile::~HdsFile()
+{
+    releaseKeptName();
+}
 
 MidiCntrState& HdsFile::engine() const
 {

@@ -124,7 +124,8 @@ public:
     FileRead Stage_Library_File (const juce::File& file);
 
     // Writes the library. Returns whether the file was written; a failed write leaves the old
-    // file whole and the modified flag set.
+    // file whole and the modified flag set. The default file is written as the close writes it
+    // (merged), and what was written becomes the library.
     bool Save_Library_File (const juce::File& file);
 
     // The default library, when the page goes. A library unchanged since it was read writes
@@ -185,7 +186,11 @@ private:
     // Called before every change of the library records: the first keeps what was read.
     void aboutToChange();
     void refuseDefaultFile();
+    void releaseKeptName();
     bool keepBesideRefusedFile();
+    // Merges the library with what the default file holds now, writes it there and makes it the
+    // library and the point later merges start from.
+    bool writeMergedDefaultFile();
     bool writeLibrary (const Lib_Prog_Obj& records, const juce::File& file);
 
     ProcessorAccess& processor;
@@ -198,6 +203,7 @@ private:
     Lib_Prog_Obj recordsAsRead;
     bool changedThisSession = false;
     juce::File keptFile;
+    juce::String statedKeptName; // reserved in this process until the list goes
     bool keptFileWritten = false;
     int generation = 0;
 

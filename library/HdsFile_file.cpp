@@ -101,19 +101,48 @@ HdsFile::FileRead HdsFile::Read_Default_Library_File()
     return read;
 }
 
+namespace
+{
+// The kept-file names that pages of this process have stated and not yet given back: two pages
+// refused in the same second must not both name one file. Message thread only.
+juce::StringArray& statedKeptNames()
+{
+    static juce::StringArray names;
+    return names;
+}
+} // namespace
+
 void HdsFile::refuseDefaultFile()
 {
     defaultFileStatus.unreadable = true;
 
-    // Named now, so that the page can say where this session's library will be kept.
+    // Named now, so that the page can say where this session's library will be kept, and
+    // reserved, so that the name it states is the one it writes.
     if (keptFile == juce::File())
     {
         const auto file = defaultLibraryFile();
-        keptFile = file.getSiblingFile (file.getFileNameWithoutExtension() + "-kept-"
-                                        + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S")
-                                        + file.getFileExtension())
-                       .getNonexistentSibling (false);
+        const auto stem = file.getFileNameWithoutExtension() + "-kept-"
+                          + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
+        auto& stated = statedKeptNames();
+        for (int n = 1;; ++n)
+        {
+            const auto candidate = file.getSiblingFile (stem + (n > 1 ? "_" + juce::String (n) : juce::String())
+                                                        + file.getFileExtension());
+            if (! candidate.exists() && ! stated.contains (candidate.getFullPathName()))
+            {
+                keptFile = candidate;
+                break;
+            }
+        }
+        statedKeptName = keptFile.getFullPathName();
+        stated.add (statedKeptName);
     }
+}
+
+void HdsFile::releaseKeptName()
+{
+    if (statedKeptName.isNotEmpty())
+        statedKeptNames().removeString (statedKeptName);
 }
 
 HdsFile::FileRead HdsFile::Stage_Library_File (const juce::File& file)
@@ -171,6 +200,10 @@ bool HdsFile::writeLibrary (const Lib_Prog_Obj& records, const juce::File& file)
 
 bool HdsFile::Save_Library_File (const juce::File& file)
 {
+    // A write of the default file is one more instance's write of it: merged like the close.
+    if (file == defaultLibraryFile() && ! defaultFileStatus.unreadable)
+        return writeMergedDefaultFile();
+
     if (! writeLibrary (libraryRecords, file))
         return false;
 
@@ -186,15 +219,21 @@ bool HdsFile::Save_Default_Library_File()
     if (defaultFileStatus.unreadable)
         return keepBesideRefusedFile();
 
+    return writeMergedDefaultFile();
+}
+
+bool HdsFile::writeMergedDefaultFile()
+{
     // What the file holds now: another instance may have written it since we read it.
     const auto file = defaultLibraryFile();
+    const auto& asRead = changedThisSession ? recordsAsRead : libraryRecords;
     std::vector<juce::uint8> data;
     LibraryFile::Contents contents;
     Lib_Prog_Obj now;
     switch (readLibraryFile (file, data, contents))
     {
         case FileRead::missing:
-            now = recordsAsRead; // removed by hand: it tells us nothing of other instances
+            now = asRead; // removed by hand: it tells us nothing of other instances
             break;
         case FileRead::library:
         case FileRead::damagedLibrary:
@@ -208,11 +247,13 @@ bool HdsFile::Save_Default_Library_File()
             return keepBesideRefusedFile();
     }
 
-    auto merged = mergedRecords (libraryRecords, recordsAsRead, now);
+    auto merged = mergedRecords (libraryRecords, asRead, now);
     if (! writeLibrary (merged, file))
         return false;
 
-    // The library is now what the file holds.
+    // The library is now what the file holds, and later merges start from it.
+    if (merged != libraryRecords)
+        ++generation; // records may have moved under an open question
     libraryRecords = std::move (merged);
     recordsAsRead.clear();
     changedThisSession = false;

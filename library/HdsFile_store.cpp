@@ -4,7 +4,6 @@
 #include "engine/DUV_Program.h"
 #include "engine/ProcessorAccess.h"
 
-#include <cstring>
 #include <utility>
 
 void HdsFile::stageRecords (const juce::uint8* records, int count)
@@ -185,12 +184,7 @@ void HdsFile::aboutToChange()
 
 bool HdsFile::changedSinceRead() const
 {
-    if (! changedThisSession)
-        return false;
-
-    const auto size = libraryRecords.sizeInBytes();
-    return size != recordsAsRead.sizeInBytes()
-           || (size > 0 && std::memcmp (libraryRecords.data(), recordsAsRead.data(), size) != 0);
+    return changedThisSession && libraryRecords != recordsAsRead;
 }
 
 Lib_Prog_Obj HdsFile::mergedRecords (const Lib_Prog_Obj& ours, const Lib_Prog_Obj& asRead, const Lib_Prog_Obj& now)

@@ -25,6 +25,10 @@ public:
     int numRecords() const noexcept { return (int) (block.size() / (size_t) recordSize); }
     bool isEmpty() const noexcept { return numRecords() == 0; }
 
+    // The same records, byte for byte, in the same order.
+    bool operator== (const Lib_Prog_Obj& other) const noexcept { return block == other.block; }
+    bool operator!= (const Lib_Prog_Obj& other) const noexcept { return ! operator== (other); }
+
     // Record `index`, or nullptr outside the block.
     const juce::uint8* record (int index) const noexcept;
     juce::uint8 categoryOf (int index) const noexcept;     // byte 215; 0 outside the block

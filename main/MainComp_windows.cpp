@@ -65,9 +65,8 @@ void MainComp::show_Sequencer (bool show)
     if (editor->strip != nullptr)
         editor->strip->listeners.add (this);
 
-    sequencerWindow->setAlwaysOnTop (false);
-    sequencerWindow->setAlwaysOnTop (true);
-    sequencerWindow->setVisible (true);
+    // Brought to the front; it is always on top from its making (SQP_win).
+    sequencerWindow->toFront (true);
 }
 
 void MainComp::show_LIB_window (bool)

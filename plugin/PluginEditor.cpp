@@ -46,10 +46,11 @@ VemoraAudioProcessorEditor::VemoraAudioProcessorEditor (VemoraAudioProcessor& p)
     if (auto* panel = mainComp->getFrontPanel())
         mainComp->CornerActH (321, panel->getBottom());
 
-    // With no stored height of its own the window takes the height its content took, in every
-    // host: the default height holds the keyboard panel, which starts hidden, so it would open
-    // with a black strip below the panel. Before the host shows the window its size is ours.
-    if (height != h && mainComp->getHeight() > 0 && mainComp->getHeight() != getHeight())
+    // The window takes the height its content took, in every host: a default height, or one
+    // stored while the keyboard panel was shown, holds that panel, and a new instance starts with
+    // it hidden, so the window would open with a black strip below the panel. The width stays.
+    // Before the host shows the window its size is ours.
+    if (mainComp->getHeight() > 0 && mainComp->getHeight() != getHeight())
     {
         mainComp->editorHeight = mainComp->getHeight();
         setSize (getWidth(), mainComp->getHeight());
@@ -97,6 +98,15 @@ void VemoraAudioProcessorEditor::resized()
         if (panel->isVisible())
             if (auto* banner = panel->getSection (EditorPanel::bottomBannerIndex))
                 banner->set_LTWH (0, bannerTop, owner.panelWidth, bannerHeight);
+}
+
+void VemoraAudioProcessorEditor::parentSizeChanged()
+{
+    // The window that holds the editor has just taken its new size. The repaint that its own
+    // resize asked for came before its native window had that size and was cut to the old one,
+    // so an area the editor gained (the keyboard panel after KEYS) would stay unpainted until
+    // something else repainted it.
+    repaint();
 }
 
 void VemoraAudioProcessorEditor::changeListenerCallback (juce::ChangeBroadcaster* source)

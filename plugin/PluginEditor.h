@@ -16,6 +16,7 @@ public:
 
     void paint (juce::Graphics&) override;
     void resized() override;
+    void parentSizeChanged() override;
     void changeListenerCallback (juce::ChangeBroadcaster* source) override;
 
     MainComp* getMainComp() const noexcept { return mainComp; }
@@ -27,7 +28,9 @@ private:
     MainComp* mainComp = nullptr;                      // a child, deleted with the children
     juce::ResizableCornerComponent* resizeCorner = nullptr;
     juce::ComponentBoundsConstrainer constrainer;
-    juce::TooltipWindow tooltipWindow;                 // the one for the whole editor, its other windows too
+    // One tooltip window serves every window of the process, so the editors of all instances
+    // share one, kept while any of them is open; a second would show every hint twice.
+    juce::SharedResourcePointer<juce::TooltipWindow> tooltipWindow;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VemoraAudioProcessorEditor)
 };

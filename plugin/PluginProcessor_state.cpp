@@ -113,7 +113,7 @@ void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, 
         engine.currentPreset = 0;
 
     engine.presetBank->WriteSlot (engine.currentPreset, image, programSize);
-    std::memcpy (engine.presetBank->editBuffer, image, (size_t) programSize);
+    engine.presetBank->LoadEditBuffer (image, programSize);
     engine.SEND_HOST_DISPLAY();
 }
 
@@ -171,7 +171,7 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
 
         // The saved index and image come back too, so a reopened project shows what was saved.
         engine.currentPreset = index;
-        std::memcpy (bank.editBuffer, currentImage, (size_t) programSize);
+        bank.LoadEditBuffer (currentImage, programSize);
     }
 
     engine.Update_GUI (GuiEvent::showProgram);

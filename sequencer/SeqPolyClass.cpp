@@ -104,6 +104,11 @@ SeqSteps SeqPolyClass::readSteps() const
     return SeqSteps (bank->editBuffer);
 }
 
+juce::uint32 SeqPolyClass::programLoads() const noexcept
+{
+    return bank != nullptr ? bank->editBufferLoads() : 0;
+}
+
 void SeqPolyClass::writeByte (int index, int value)
 {
     if (bank == nullptr || index < SeqSteps::firstByte || index > SeqSteps::lastByte)

@@ -56,6 +56,10 @@ public:
     // The edit's own write, then its reports in order.
     void applyEdit (const SeqEdit& edit);
 
+    // How many whole programs have replaced the edit buffer. A drag notes it at its press and
+    // writes nothing once it moved: the steps it was dragging belong to a program that is gone.
+    juce::uint32 programLoads() const noexcept;
+
     // Track_Changed (mode, track) to every track listener, last added first.
     void callTrackChanged (int mode, int track);
     // ReceiveBuffer() to every engine listener, last added first.

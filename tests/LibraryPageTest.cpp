@@ -1206,6 +1206,187 @@ TEST (LibraryPageLifecycle, TwoInstancesKeepEveryAdditionAndNoDeletedRecordInEit
     }
 }
 
+// A SAVE onto the default file is one more write of it: merged as the close merges, so that
+// nothing this instance deletes or renames afterwards comes back and nothing another instance
+// added is lost.
+TEST (LibraryPageLifecycle, ASaveOntoTheDefaultFileIsMergedAndLaterMergesStartFromIt)
+{
+    const auto mine = CommandRig::image (72, "Mine");
+    const auto theirs = CommandRig::image (73, "Theirs");
+
+    // The default file's records, in any order.
+    const auto heldInFile = [] (const juce::File& file)
+    {
+        const auto bytes = readBytes (file);
+        EXPECT_EQ (LibraryFile::read (bytes.data(), bytes.size()).kind, LibraryFile::Kind::sound);
+        Records held;
+        for (size_t i = 13; i + 4096 + 13 <= bytes.size(); i += 4096)
+            held.emplace_back (bytes.begin() + (std::ptrdiff_t) i, bytes.begin() + (std::ptrdiff_t) (i + 4096));
+        return held;
+    };
+    const auto sortedIds = [] (Records records)
+    {
+        std::sort (records.begin(), records.end());
+        return PageRig::ids (records);
+    };
+    const auto rowOf = [] (PageRig& rig, const juce::String& name)
+    {
+        const auto library = rig.library();
+        for (size_t i = 0; i < library.size(); ++i)
+            if (PageRig::nameOf (library[i]) == name)
+                return (int) i;
+        ADD_FAILURE() << "no record " << name;
+        return 0;
+    };
+    const auto deleteMine = [&] (PageRig& rig)
+    {
+        rig.clickRow (rowOf (rig, "Mine"));
+        rig.press (LibClass::remove);
+        rig.answerOk();
+    };
+    const auto saveOntoDefault = [] (PageRig& rig)
+    {
+        rig.press (LibClass::save);
+        ASSERT_EQ (rig.ui.openFileDialogs(), 1u);
+        rig.ui.chooseFile (rig.defaultFile());
+        EXPECT_FALSE (rig.asking()) << rig.question();
+        EXPECT_FALSE (rig.list().modified);
+    };
+
+    enum class Then { deleteMine, renameMine, otherDeletesMine, otherAddedBefore };
+    struct Case
+    {
+        const char* name;
+        Then then;
+        bool otherClosesFirst;
+    };
+    const Case cases[] = {
+        { "delete after the save", Then::deleteMine, false },
+        { "rename after the save", Then::renameMine, false },
+        { "another instance deletes after the save, it closes last", Then::otherDeletesMine, false },
+        { "another instance deletes after the save, it closes first", Then::otherDeletesMine, true },
+        { "another instance added and closed before the save", Then::otherAddedBefore, true },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto first = std::make_unique<PageRig> (oldRecords);
+        std::unique_ptr<PageRig> other;
+
+        if (c.then == Then::otherAddedBefore)
+        {
+            other = std::make_unique<PageRig> (PageRig::SharedFile {});
+            other->setEditBuffer (theirs);
+            other->addCurrent();
+            other.reset();
+        }
+
+        first->setEditBuffer (mine);
+        first->addCurrent();
+        const auto added = first->library().back();
+        saveOntoDefault (*first);
+        ASSERT_FALSE (HasFatalFailure());
+
+        // What was written is the page's library, with what others added.
+        auto expected = oldRecords;
+        expected.push_back (added);
+        if (c.then == Then::otherAddedBefore)
+            expected.push_back (first->library().back());
+        EXPECT_EQ (sortedIds (first->library()), sortedIds (expected));
+        EXPECT_EQ (sortedIds (heldInFile (first->defaultFile())), sortedIds (expected));
+        if (c.then == Then::otherAddedBefore)
+        {
+            EXPECT_EQ (PageRig::nameOf (first->library().back()), "Theirs");
+        }
+
+        Bytes renamed;
+        switch (c.then)
+        {
+            case Then::deleteMine:
+                deleteMine (*first);
+                expected.erase (std::find (expected.begin(), expected.end(), added));
+                break;
+            case Then::renameMine:
+                first->clickRow (rowOf (*first, "Mine"));
+                first->press (LibClass::rename);
+                first->page->dialog->editor->setText ("Renamed");
+                first->answerOk();
+                renamed = first->library()[(size_t) rowOf (*first, "Renamed")];
+                std::replace (expected.begin(), expected.end(), added, renamed);
+                break;
+            case Then::otherDeletesMine:
+                other = std::make_unique<PageRig> (PageRig::SharedFile {});
+                ASSERT_EQ (sortedIds (other->library()), sortedIds (expected));
+                deleteMine (*other);
+                expected.erase (std::find (expected.begin(), expected.end(), added));
+                break;
+            case Then::otherAddedBefore:
+                break;
+        }
+
+        const auto file = first->defaultFile();
+        if (c.otherClosesFirst)
+            other.reset();
+        first.reset();
+        other.reset();
+
+        EXPECT_EQ (sortedIds (heldInFile (file)), sortedIds (expected));
+        file.deleteFile();
+    }
+}
+
+// Two pages refused in one second (two instances of one process): each names its own kept file,
+// and that is the file that then holds its library.
+TEST (LibraryPageLifecycle, TwoRefusalsInOneSecondNameTheFilesTheyWrite)
+{
+    auto notLibrary = libraryFileOf (oldRecords);
+    notLibrary[0] = 'Q';
+
+    auto first = std::make_unique<PageRig> (notLibrary, false, nullptr);
+    auto second = std::make_unique<PageRig> (PageRig::SharedFile {});
+    auto third = std::make_unique<PageRig> (PageRig::SharedFile {});
+    std::vector<PageRig*> pages { first.get(), second.get(), third.get() };
+
+    juce::StringArray named;
+    std::vector<Bytes> sessions;
+    for (size_t i = 0; i < pages.size(); ++i)
+    {
+        auto& rig = *pages[i];
+        const auto kept = rig.list().keptLibraryFile();
+        ASSERT_TRUE (rig.asking());
+        EXPECT_EQ (rig.question(), LibClass::refusedDefaultText (FileRead::notLibrary, rig.defaultFile(), kept));
+        EXPECT_FALSE (named.contains (kept.getFullPathName())) << kept.getFileName();
+        named.add (kept.getFullPathName());
+        rig.answerNo();
+        rig.setEditBuffer (CommandRig::image (90 + (int) i, "Session " + juce::String ((int) i)));
+        rig.addCurrent();
+        sessions.push_back (rig.library().back());
+    }
+
+    first.reset();
+    third.reset();
+    second.reset();
+    for (size_t i = 0; i < pages.size(); ++i)
+    {
+        const juce::File kept (named[(int) i]);
+        EXPECT_EQ (readBytes (kept), libraryFileOf ({ sessions[i] })) << kept.getFileName();
+        kept.deleteFile();
+    }
+
+    // A page that kept nothing gives its name back; a file put there since is not named again.
+    auto rig = std::make_unique<PageRig> (PageRig::SharedFile {});
+    const auto kept = rig->list().keptLibraryFile();
+    rig.reset();
+    EXPECT_FALSE (kept.exists());
+    writeBytes (kept, { 1, 2, 3 });
+    auto next = std::make_unique<PageRig> (PageRig::SharedFile {});
+    EXPECT_NE (next->list().keptLibraryFile(), kept);
+    EXPECT_FALSE (next->list().keptLibraryFile().exists());
+    next.reset();
+    EXPECT_EQ (readBytes (kept), (Bytes { 1, 2, 3 }));
+}
+
 TEST (LibraryPageLifecycle, ARefusedDefaultFileIsToldOnThePageAndTheSessionsLibraryKeptBesideIt)
 {
     const auto sound = libraryFileOf (oldRecords);

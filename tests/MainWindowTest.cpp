@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace vemora::test;
 
 namespace
@@ -228,6 +230,63 @@ TEST (MainWindowSize, CornerHeightTable)
         EXPECT_EQ (main.getHeight(), c.panel + MainComp::hiddenKeyboardHeight);
         EXPECT_EQ (main.frontPanel->resizeCorner.zoomPercent, c.percent);
         EXPECT_EQ (main.keyboardPanel->getY(), c.panel);
+    }
+}
+
+// The zoom grip moves with the panel it resizes: a drag is measured on the screen from the
+// press, and the release lands where the last drag's preview was.
+TEST (MainWindowSize, TheZoomGripsReleaseGivesTheHeightItsLastDragShowed)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> moves; // the pointer's offsets from the press, in turn
+    };
+    const Case cases[] = {
+        { "one 100-pixel move up", { -100 } },
+        { "four 25-pixel moves up", { -25, -50, -75, -100 } },
+        { "up, then down", { -60, -80, -50 } },
+        { "up, down and up again", { -150, -90, -120 } },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        WindowRig rig;
+        auto& main = rig.open();
+        main.hide_About();
+        auto& corner = main.frontPanel->resizeCorner;
+        main.CornerActH (321, 540); // each case from the whole panel, whatever the last one stored
+        const int startHeight = main.frontPanel->getHeight();
+        ASSERT_EQ (startHeight, 540);
+
+        // Events as the pointer gives them: at a place on the screen, wherever the grip is now.
+        const auto pressAt = corner.localPointToGlobal (juce::Point<float> (45.0f, 7.0f));
+        const auto downLocal = juce::Point<float> (45.0f, 7.0f);
+        const auto eventAt = [&] (int dy)
+        {
+            const auto local = corner.getLocalPoint (nullptr, pressAt + juce::Point<float> (0.0f, (float) dy));
+            return mouseEvent (corner, local, juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier), downLocal);
+        };
+
+        corner.mouseDown (eventAt (0));
+        corner.dispatchPendingMessages();
+
+        int shownHeight = startHeight, shownPercent = corner.zoomPercent;
+        for (const int dy : c.moves)
+        {
+            corner.mouseDrag (eventAt (dy));
+            corner.dispatchPendingMessages();
+            shownHeight = main.frontPanel->getHeight();
+            shownPercent = corner.zoomPercent;
+        }
+        EXPECT_EQ (shownHeight, startHeight + c.moves.back()) << "the preview follows the pointer";
+
+        corner.mouseUp (eventAt (c.moves.back()));
+        corner.dispatchPendingMessages();
+        EXPECT_EQ (main.frontPanel->getHeight(), shownHeight);
+        EXPECT_EQ (corner.zoomPercent, shownPercent);
+        EXPECT_EQ (main.getHeight(), shownHeight + MainComp::hiddenKeyboardHeight);
     }
 }
 

@@ -7,6 +7,8 @@
 #include "engine/Cable_Listener.h"
 #include "engine/GuiEvent.h"
 #include "engine/MidiCntrState.h"
+#include "engine/StateChunk.h"
+#include "engine/DUV_Program.h"
 #include "kit/Cap_Class.h"
 #include "kit/iScrollClass.h"
 #include "plugin/PluginProcessor.h"
@@ -285,4 +287,108 @@ TEST (SequencerFollows, ATieDragsReleaseLeavesAProgramLoadedMeanwhileAlone)
 
     EXPECT_TRUE (recorder.reports.empty());
     EXPECT_EQ (rig.byte (tieByte (0, 4)), 0x20);
+}
+
+// A drag that began before a whole program replaced the edit buffer writes nothing into that
+// program, its release included, however alike the two are on the dragged track.
+TEST (SequencerFollows, ADragBegunBeforeAProgramLoadWritesNothingIntoIt)
+{
+    enum class Drag { tie, velocity, note };
+    enum class Load { received, loaded, hostProgramChange };
+    struct DragKind
+    {
+        const char* name;
+        Drag drag;
+        juce::Point<float> press, before, after; // in the dragged component
+    };
+    const DragKind drags[] = {
+        { "tie drag", Drag::tie, { 25.0f, 5.0f }, { 85.0f, 5.0f }, { 145.0f, 5.0f } },
+        { "velocity drag", Drag::velocity, { 10.0f, 64.0f }, { 10.0f, 54.0f }, { 10.0f, 20.0f } },
+        { "note drag", Drag::note, { 5.0f, 5.0f }, { 5.0f, -30.0f }, { 5.0f, -100.0f } },
+    };
+    const std::pair<Load, const char*> loads[] = {
+        { Load::received, "a program received" },
+        { Load::loaded, "a program loaded" },
+        { Load::hostProgramChange, "a host program change" },
+    };
+
+    for (const auto& d : drags)
+    {
+        for (const auto& [load, loadName] : loads)
+        {
+            SCOPED_TRACE (juce::String (d.name) + " across " + loadName);
+            FollowRig rig;
+            rig.openInput (0);
+            rig.openOutput (0);
+
+            juce::Component& target = d.drag == Drag::velocity ? static_cast<juce::Component&> (rig.bar (3)) : rig.block (0, 3);
+            target.mouseDown (mouseEvent (target, d.press));
+            target.mouseDrag (mouseEvent (target, d.before, {}, d.press));
+            switch (d.drag)
+            {
+                case Drag::tie:      ASSERT_EQ (rig.byte (tieByte (0, 4)), 0x30); break;
+                case Drag::velocity: ASSERT_EQ (rig.byte (velocityByte (0, 3)), 110); break;
+                case Drag::note:     ASSERT_NE (rig.byte (pitchByte (0, 3)), 60); break;
+            }
+
+            // The program that arrives: the sequence as the drag left it, the same ties on the
+            // dragged track included, but step 3 with pitch 40 and velocity 20.
+            std::vector<juce::uint8> image;
+            {
+                const juce::ScopedLock sl (rig.engine().engineLock);
+                image.assign (rig.edit(), rig.edit() + Bank_Program::programSize);
+            }
+            image[(size_t) pitchByte (0, 3)] = 40;
+            image[(size_t) velocityByte (0, 3)] = 20;
+
+            switch (load)
+            {
+                case Load::received:
+                {
+                    const auto dump = DUV_Program::Pack_Data (juce::Array<juce::uint8> (image.data(), (int) image.size()));
+                    rig.inputs[0]->sendBytes (dump.getRawDataPointer(), dump.size());
+                    rig.inputs[0]->waitUntilDelivered();
+                    break;
+                }
+                case Load::loaded:
+                {
+                    juce::MemoryBlock chunk;
+                    StateChunk::addHeader (StateChunk::Header_Patch(), chunk);
+                    chunk.append (image.data(), image.size());
+                    rig.processor->setCurrentProgramStateInformation (chunk.getData(), (int) chunk.getSize());
+                    break;
+                }
+                case Load::hostProgramChange:
+                    rig.engine().presetBank->WriteSlot (7, image.data(), Bank_Program::programSize);
+                    rig.processor->setCurrentProgram (7);
+                    break;
+            }
+            ASSERT_TRUE (pumpUntil ([&] { return rig.byte (velocityByte (0, 3)) == 20; }));
+            rig.drain();
+            rig.clearSent();
+
+            Recorder recorder;
+            rig.engine().seqHub.addChangeListener (&recorder);
+            target.mouseDrag (mouseEvent (target, d.after, {}, d.press));
+            target.mouseUp (mouseEvent (target, d.after, {}, d.press));
+            rig.engine().seqHub.removeChangeListener (&recorder);
+            rig.drain();
+
+            EXPECT_TRUE (recorder.reports.empty());
+            {
+                const juce::ScopedLock sl (rig.engine().engineLock);
+                EXPECT_TRUE (std::equal (image.begin(), image.end(), rig.edit())) << "the loaded program is unchanged";
+            }
+            EXPECT_TRUE (rig.sent().empty());
+
+            // The next drag edits the program now shown.
+            if (d.drag == Drag::velocity)
+            {
+                target.mouseDown (mouseEvent (target, d.press));
+                target.mouseDrag (mouseEvent (target, d.before, {}, d.press));
+                EXPECT_EQ (rig.byte (velocityByte (0, 3)), 30);
+                target.mouseUp (mouseEvent (target, d.before, {}, d.press));
+            }
+        }
+    }
 }

@@ -99,6 +99,48 @@ TEST (SequencerWindow, ClosingThroughTheStripDeletesTheWindowOnlyAfterTheTimer)
     EXPECT_FALSE (rig.main->sequencerShown);
 }
 
+// Focus changes and presses keep the one native window the sequencer window was shown in, so a
+// quick click, whose release X delivers to the window of its press, closes it.
+TEST (SequencerWindow, OneNativeWindowThroughFocusChangesAndAQuickClickClosesIt)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+
+    WindowRig rig;
+    rig.main->show_Sequencer (true);
+    auto* window = rig.window();
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto handle = peer->getNativeHandle();
+    const auto sameWindow = [&] { return window->getPeer() == peer && peer->getNativeHandle() == handle; };
+
+    const auto at = peer->globalToLocal (rig.strip()->localPointToGlobal (rig.strip()->closeBounds().getCentre().toFloat()));
+    const auto now = juce::Time::currentTimeMillis();
+    const auto send = [&] (juce::ModifierKeys mods)
+    {
+        peer->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse, at, mods, juce::MouseInputSource::defaultPressure,
+                                juce::MouseInputSource::defaultOrientation, now);
+    };
+
+    // Focus lost to another window, then given back by the press of a quick click on the round
+    // close button, as the window manager gives it; the release follows at once.
+    // Whether X gave this window the focus or not, its focus handlers are called as the peer calls them.
+    window->grabKeyboardFocus();
+    peer->handleFocusLoss();
+    window->focusLost (juce::Component::focusChangedDirectly);
+    EXPECT_TRUE (sameWindow());
+    EXPECT_TRUE (window->isAlwaysOnTop());
+    peer->handleFocusGain();
+    window->focusGained (juce::Component::focusChangedByMouseClick);
+    ASSERT_TRUE (sameWindow());
+    send (juce::ModifierKeys::leftButtonModifier);
+    ASSERT_TRUE (sameWindow());
+    send ({});
+    EXPECT_FALSE (rig.main->sequencerShown);
+    ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); }));
+}
+
 TEST (SequencerWindow, TheSystemCloseTakesTheStripsRoad)
 {
     WindowRig rig;

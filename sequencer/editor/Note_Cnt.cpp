@@ -111,6 +111,7 @@ void Note_Cnt::mouseDown (const juce::MouseEvent& e)
 
     moving = tying = false;
     tieRun = steps.tieRun (track, step);
+    loadsAtPress = hub.programLoads();
 
     if (inTieZone (e.x, getWidth(), hub.stepWidth))
     {
@@ -123,8 +124,16 @@ void Note_Cnt::mouseDown (const juce::MouseEvent& e)
     }
 }
 
+bool Note_Cnt::programLoadedSincePress() const noexcept
+{
+    return hub.programLoads() != loadsAtPress;
+}
+
 void Note_Cnt::mouseDrag (const juce::MouseEvent& e)
 {
+    if (programLoadedSincePress())
+        moving = tying = false;
+
     auto steps = hub.readSteps();
 
     if (moving)
@@ -160,8 +169,8 @@ void Note_Cnt::dragTies (const juce::MouseEvent& e, SeqSteps& steps)
     if (e.x < 0)
         return;
 
-    // A drag only sets ties, so ties that changed otherwise belong to a program received, loaded
-    // or automated meanwhile: the drag writes nothing more into it, its release included.
+    // A drag only sets ties, so ties that changed otherwise were automated meanwhile: the drag
+    // writes nothing more, its release included. (A program loaded meanwhile ends every drag.)
     if (steps.tieBytes (track) != tiesLeft)
     {
         tying = false;
@@ -183,7 +192,7 @@ void Note_Cnt::dragTies (const juce::MouseEvent& e, SeqSteps& steps)
 
 void Note_Cnt::mouseUp (const juce::MouseEvent&)
 {
-    if (tying)
+    if (tying && ! programLoadedSincePress())
         releaseTies();
 
     moving = tying = false;
@@ -196,7 +205,7 @@ void Note_Cnt::releaseTies()
 {
     auto steps = hub.readSteps();
 
-    // Ties changed by anything but the drag belong to a program that came meanwhile.
+    // Ties changed by anything but the drag were automated meanwhile: not the drag's to clear.
     if (steps.tieBytes (track) != tiesLeft)
         return;
 

@@ -59,6 +59,7 @@ public:
     bool moving = false;
     bool tying = false;
     std::array<juce::uint8, 8> tiesLeft {}; // the track's tie bytes as the tie drag left them
+    juce::uint32 loadsAtPress = 0;          // the hub's program loads when the drag began
 
     static constexpr juce::uint32 outlineColour = 0xFFAAAAAA;
 
@@ -67,6 +68,8 @@ private:
     void dragPitch (const juce::MouseEvent& e, const SeqSteps& steps);
     void dragTies (const juce::MouseEvent& e, SeqSteps& steps);
     void releaseTies();
+    // A whole program replaced the edit buffer since the press: the drag is over.
+    bool programLoadedSincePress() const noexcept;
     // Sets or clears the tie flag of step j, reporting only a byte that changes; true when reported.
     bool reportTie (SeqSteps& steps, int j, bool tie);
     void editDone();

@@ -51,10 +51,15 @@ void Sqp_Vel_Slider::mouseDown (const juce::MouseEvent& e)
     pressY = e.y;
     pressValue = value;
     pressed = true;
+    loadsAtPress = hub.programLoads();
 }
 
 void Sqp_Vel_Slider::mouseDrag (const juce::MouseEvent& e)
 {
+    // A program loaded since the press is not this drag's to change.
+    if (pressed && hub.programLoads() != loadsAtPress)
+        pressed = false;
+
     if (! pressed || ! SeqSteps::valid (track, step))
         return;
 

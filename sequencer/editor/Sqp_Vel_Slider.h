@@ -27,6 +27,7 @@ public:
     int minimum = 0;
     int maximum = 127;
     int pressY = 0;
+    juce::uint32 loadsAtPress = 0; // the hub's program loads when the drag began
 
     static constexpr juce::uint32 barColour = 0xFF6F6064;
     static constexpr int height = 128;

@@ -5,25 +5,20 @@
 #include "kit/WinMovCan.h"
 
 SQP_win::SQP_win (MidiCntrState& e)
-    : juce::DocumentWindow ({}, juce::Colour (0xff000000), 0, true), engine (e)
+    : juce::DocumentWindow ({}, juce::Colour (0xff000000), 0, false), engine (e)
 {
     setTitleBarHeight (0);
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxSize, maxSize);
+
+    // Always on top, decided before the native window exists and never changed while it is
+    // shown: where a window cannot change that state in place (X11), JUCE replaces the native
+    // window, and a click whose press focused it would be released on the one it replaced.
+    setAlwaysOnTop (true);
+    addToDesktop();
 }
 
 SQP_win::~SQP_win() = default;
-
-void SQP_win::focusGained (FocusChangeType)
-{
-    // Above the host's windows only while it has the focus.
-    setAlwaysOnTop (true);
-}
-
-void SQP_win::focusLost (FocusChangeType)
-{
-    setAlwaysOnTop (false);
-}
 
 void SQP_win::closeButtonPressed()
 {

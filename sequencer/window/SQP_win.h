@@ -5,7 +5,8 @@
 class MidiCntrState;
 class SeqEditCon;
 
-// The sequencer window: a desktop window whose content, the sequencer editor, it owns.
+// The sequencer window: a desktop window, always on top, whose content, the sequencer editor,
+// it owns.
 class SQP_win : public juce::DocumentWindow
 {
 public:
@@ -14,8 +15,6 @@ public:
     explicit SQP_win (MidiCntrState& engine);
     ~SQP_win() override;
 
-    void focusGained (FocusChangeType cause) override;
-    void focusLost (FocusChangeType cause) override;
     void closeButtonPressed() override;
 
     MidiCntrState& engine;
