@@ -186,6 +186,7 @@ private:
     // Called before every change of the library records: the first keeps what was read.
     void aboutToChange();
     void refuseDefaultFile();
+    void stateKeptFile (const juce::String& stem);
     void releaseKeptName();
     bool keepBesideRefusedFile();
     // Merges the library with what the default file holds now, writes it there and makes it the

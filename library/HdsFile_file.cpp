@@ -116,33 +116,37 @@ void HdsFile::refuseDefaultFile()
 {
     defaultFileStatus.unreadable = true;
 
-    // Named now, so that the page can say where this session's library will be kept, and
-    // reserved, so that the name it states is the one it writes.
+    // Named now, so that the page can say where this session's library will be kept.
     if (keptFile == juce::File())
+        stateKeptFile (defaultLibraryFile().getFileNameWithoutExtension() + "-kept-"
+                       + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S"));
+}
+
+void HdsFile::stateKeptFile (const juce::String& stem)
+{
+    // The first of stem, stem_2, stem_3 ... that is neither on disk nor stated by another page
+    // of this process, reserved so that the name this page states is the one it writes.
+    releaseKeptName();
+    auto& stated = statedKeptNames();
+    const auto extension = defaultLibraryFile().getFileExtension();
+    for (int n = 1;; ++n)
     {
-        const auto file = defaultLibraryFile();
-        const auto stem = file.getFileNameWithoutExtension() + "-kept-"
-                          + juce::Time::getCurrentTime().formatted ("%Y%m%d-%H%M%S");
-        auto& stated = statedKeptNames();
-        for (int n = 1;; ++n)
+        const auto candidate = defaultLibraryFile().getSiblingFile (stem + (n > 1 ? "_" + juce::String (n) : juce::String()) + extension);
+        if (! candidate.exists() && ! stated.contains (candidate.getFullPathName()))
         {
-            const auto candidate = file.getSiblingFile (stem + (n > 1 ? "_" + juce::String (n) : juce::String())
-                                                        + file.getFileExtension());
-            if (! candidate.exists() && ! stated.contains (candidate.getFullPathName()))
-            {
-                keptFile = candidate;
-                break;
-            }
+            keptFile = candidate;
+            break;
         }
-        statedKeptName = keptFile.getFullPathName();
-        stated.add (statedKeptName);
     }
+    statedKeptName = keptFile.getFullPathName();
+    stated.add (statedKeptName);
 }
 
 void HdsFile::releaseKeptName()
 {
     if (statedKeptName.isNotEmpty())
         statedKeptNames().removeString (statedKeptName);
+    statedKeptName.clear();
 }
 
 HdsFile::FileRead HdsFile::Stage_Library_File (const juce::File& file)
@@ -230,14 +234,14 @@ bool HdsFile::writeMergedDefaultFile()
     std::vector<juce::uint8> data;
     LibraryFile::Contents contents;
     Lib_Prog_Obj now;
-    switch (readLibraryFile (file, data, contents))
+    switch (const auto read = readLibraryFile (file, data, contents))
     {
         case FileRead::missing:
             now = asRead; // removed by hand: it tells us nothing of other instances
             break;
         case FileRead::library:
         case FileRead::damagedLibrary:
-            if (contents.kind == LibraryFile::Kind::damaged)
+            if (read == FileRead::damagedLibrary)
                 defaultFileStatus.damaged = true;
             now.adopt (std::move (data), (size_t) contents.recordsOffset, contents.numRecords);
             break;
@@ -270,7 +274,7 @@ bool HdsFile::keepBesideRefusedFile()
 
     // Never over a file someone else put there meanwhile.
     if (! keptFileWritten && keptFile.exists())
-        keptFile = keptFile.getNonexistentSibling (false);
+        stateKeptFile (keptFile.getFileNameWithoutExtension());
 
     if (! writeLibrary (libraryRecords, keptFile))
         return false;

@@ -1387,6 +1387,35 @@ TEST (LibraryPageLifecycle, TwoRefusalsInOneSecondNameTheFilesTheyWrite)
     EXPECT_EQ (readBytes (kept), (Bytes { 1, 2, 3 }));
 }
 
+// A file put at a page's stated name before it closes: its library goes to a name free on disk
+// that no other open page has stated, and the page says which.
+TEST (LibraryPageLifecycle, AKeptNameTakenBeforeTheCloseMovesToOneNoOtherPageStated)
+{
+    auto notLibrary = libraryFileOf (oldRecords);
+    notLibrary[0] = 'Q';
+    auto late = std::make_unique<PageRig> (notLibrary, false, nullptr);
+    auto open = std::make_unique<PageRig> (PageRig::SharedFile {});
+    const auto lateName = late->list().keptLibraryFile(), openName = open->list().keptLibraryFile();
+    late->answerNo();
+    late->setEditBuffer (CommandRig::image (95, "Late"));
+    late->addCurrent();
+    const auto lateLibrary = libraryFileOf ({ late->library().back() });
+    writeBytes (lateName, { 4, 5, 6 });
+    late->list().Save_Default_Library_File();
+    const auto written = late->list().keptLibraryFile();
+    EXPECT_NE (written, lateName);
+    EXPECT_NE (written, openName);
+    EXPECT_EQ (readBytes (written), lateLibrary);
+    EXPECT_EQ (readBytes (lateName), (Bytes { 4, 5, 6 }));
+    {
+        const juce::ScopedLock sl (late->engine().engineLock);
+        EXPECT_EQ (late->engine().fileStatusText, "This session's library was saved as " + written.getFileName());
+    }
+    late.reset();
+    open.reset();
+    EXPECT_FALSE (openName.exists()) << "the open page kept nothing";
+}
+
 TEST (LibraryPageLifecycle, ARefusedDefaultFileIsToldOnThePageAndTheSessionsLibraryKeptBesideIt)
 {
     const auto sound = libraryFileOf (oldRecords);
