@@ -1,10 +1,44 @@
-# A Linux VST3 bundle made of JUCE's VST3 wrapper, compiled for this deliverable, and
+# A Linux VST3 bundle made of JUCE's VST3 wrapper (the mended copy below), compiled for this deliverable, and
 # the shared code (the layer libraries up to vemora_plugin, and vemora_juce).
 #
 # vemora_add_vst3(<target> NAME <name> DESCRIPTION <text> PLUGIN_CODE <4 chars>
 #                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...> [STANDALONE_CODE])
 # STANDALONE_CODE: the sources are the whole plug-in (none of our layers), as for the
 # reference plug-in the host benchmark compares against.
+
+# JUCE 7.0.5's VST3 wrapper counts the host's run loop once for each open editor, but closing
+# one editor forgets every count (a multiset erased by value), so the other editors of the
+# bundle in that host stop receiving events and timers. The bundles compile a copy of the
+# module folder with that line mended; another JUCE must be looked at anew.
+set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
+
+function(vemora_prepare_plugin_client)
+    if(NOT JUCE_MODULES_DIR OR NOT EXISTS "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+        message(FATAL_ERROR "JUCE's package names no juce_audio_plugin_client module (JUCE_MODULES_DIR: '${JUCE_MODULES_DIR}')")
+    endif()
+    set(source "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
+    set(wrapper "VST3/juce_VST3_Wrapper.cpp")
+    set(copy "${VEMORA_PLUGIN_CLIENT_ROOT}/juce_audio_plugin_client")
+
+    file(READ "${source}/${wrapper}" text)
+    set(faulty "refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });")
+    set(mended "refreshAttachedEventLoop ([this, runLoop] { const auto it = hostRunLoops.find (runLoop); if (it != hostRunLoops.end()) hostRunLoops.erase (it); });")
+    string(FIND "${text}" "${faulty}" at)
+    if(at EQUAL -1)
+        message(FATAL_ERROR "${source}/${wrapper} does not hold the line this build mends:\n  ${faulty}\n"
+                            "This JUCE (${JUCE_VERSION}) is not the 7.0.5 the mend was written for; see cmake/VemoraPlugin.cmake.")
+    endif()
+    string(REPLACE "${faulty}" "${mended}" text "${text}")
+
+    # Written only when it differs, so a new configure does not recompile the bundles.
+    file(COPY "${source}/" DESTINATION "${copy}" PATTERN "juce_VST3_Wrapper.cpp" EXCLUDE)
+    file(WRITE "${copy}/${wrapper}.new" "${text}")
+    file(COPY_FILE "${copy}/${wrapper}.new" "${copy}/${wrapper}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${copy}/${wrapper}.new")
+    set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${source}/${wrapper}")
+endfunction()
+
+vemora_prepare_plugin_client()
 
 set(VEMORA_MANUFACTURER "Vemora")
 set(VEMORA_MANUFACTURER_CODE "Ylra")
@@ -16,11 +50,13 @@ endfunction()
 
 function(vemora_add_vst3 target)
     cmake_parse_arguments(ARG "STANDALONE_CODE" "NAME;DESCRIPTION;PLUGIN_CODE;CATEGORY;IS_SYNTH;OUTPUT_DIR" "SOURCES" ${ARGN})
-    set(client "/usr/share/juce/modules/juce_audio_plugin_client")
+    set(client "${VEMORA_PLUGIN_CLIENT_ROOT}/juce_audio_plugin_client")
     add_library(${target} MODULE
         ${ARG_SOURCES}
         "${client}/juce_audio_plugin_client_VST3.cpp"
         "${client}/juce_audio_plugin_client_utils.cpp")
+    # The copy's own headers come before the package's.
+    target_include_directories(${target} BEFORE PRIVATE "${VEMORA_PLUGIN_CLIENT_ROOT}")
     if(ARG_STANDALONE_CODE)
         target_link_libraries(${target} PRIVATE vemora_juce)
     else()

@@ -31,16 +31,23 @@ if(TARGET vemora_vst3host)
                 --variant control ${host_value_checks}
                 --screenshot "${CMAKE_BINARY_DIR}/VemoraControl-editor.png")
 
-    # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).
+    # Two editors of one bundle in one host, which hands both its one run loop: closing either
+    # leaves the other served.
     foreach(name VemoraInstrument VemoraControl)
-        set(home "${CMAKE_BINARY_DIR}/host-test-home/${name}")
-        add_test(NAME host.prepare_home.${name}
+        add_test(NAME host.two_editors.${name}
+            COMMAND vemora_vst3host "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --two-editors)
+    endforeach()
+
+    # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).
+    foreach(test host.VemoraInstrument host.VemoraControl host.two_editors.VemoraInstrument host.two_editors.VemoraControl)
+        set(home "${CMAKE_BINARY_DIR}/host-test-home/${test}")
+        add_test(NAME prepare_home.${test}
             COMMAND sh -c "rm -rf '${home}' && mkdir -p '${home}'")
-        set_tests_properties(host.prepare_home.${name} PROPERTIES FIXTURES_SETUP host_home_${name})
+        set_tests_properties(prepare_home.${test} PROPERTIES FIXTURES_SETUP home_${test})
         # A Debug build's jassert writes this line (juce::logAssertion) and carries on; either copy
         # of JUCE (the host's or the plug-in's) writing it fails the test.
-        set_tests_properties(host.${name} PROPERTIES
-            TIMEOUT 120 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED host_home_${name}
+        set_tests_properties(${test} PROPERTIES
+            TIMEOUT 120 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED home_${test}
             FAIL_REGULAR_EXPRESSION "JUCE Assertion failure in")
     endforeach()
 endif()

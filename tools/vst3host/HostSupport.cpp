@@ -1,6 +1,7 @@
 #include "HostSupport.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 namespace juce
 {
@@ -29,6 +30,33 @@ void pump (int ms)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+juce::Image grabScreen (juce::Rectangle<int> area)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return {};
+
+    juce::Image result;
+    const auto root = DefaultRootWindow (display);
+    if (XImage* xi = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
+                                (unsigned) area.getHeight(), AllPlanes, ZPixmap))
+    {
+        result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+        juce::Image::BitmapData bd (result, juce::Image::BitmapData::writeOnly);
+        for (int y = 0; y < area.getHeight(); ++y)
+            for (int x = 0; x < area.getWidth(); ++x)
+            {
+                const auto p = XGetPixel (xi, x, y);
+                bd.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff),
+                                                       (juce::uint8) ((p >> 8) & 0xff),
+                                                       (juce::uint8) (p & 0xff)));
+            }
+        XDestroyImage (xi);
+    }
+    XCloseDisplay (display);
+    return result;
+}
+
 // Two copies of JUCE (ours and the plug-in's) install and remove X error handlers in turn,
 // which can leave Xlib's default one, which exits on the harmless errors of a display
 // without a window manager. A host keeps its own.
@@ -36,13 +64,13 @@ static int ignoreXError (Display*, XErrorEvent*) { return 0; }
 
 void ignoreXErrors() { XSetErrorHandler (ignoreXError); }
 
-EditorWindow::EditorWindow (juce::AudioProcessorEditor& e) : editor (e)
+EditorWindow::EditorWindow (juce::AudioProcessorEditor& e, juce::Point<int> topLeft) : editor (e)
 {
     ignoreXErrors(); // before the window reaches the desktop
     window = std::make_unique<juce::DocumentWindow> ("host", juce::Colours::black, 0, true);
     window->setUsingNativeTitleBar (false);
     window->setTitleBarHeight (0);
-    window->setTopLeftPosition (0, 0);
+    window->setTopLeftPosition (topLeft);
     window->setVisible (true);
     window->setContentNonOwned (&editor, true);
 }

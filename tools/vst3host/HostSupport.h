@@ -17,6 +17,10 @@ std::unique_ptr<juce::PluginDescription> describe (juce::VST3PluginFormat& forma
 // Runs the message loop for a while (JUCE is built without modal loops).
 void pump (int milliseconds);
 
+// A rectangle of the X screen (the plug-in draws into its own child window, which only the X
+// server can read back); an invalid image when there is no display.
+juce::Image grabScreen (juce::Rectangle<int> area);
+
 // Keeps Xlib's default error handler (which exits) away; see HostSupport.cpp.
 void ignoreXErrors();
 
@@ -24,7 +28,7 @@ void ignoreXErrors();
 class EditorWindow
 {
 public:
-    explicit EditorWindow (juce::AudioProcessorEditor& editor);
+    explicit EditorWindow (juce::AudioProcessorEditor& editor, juce::Point<int> topLeft = {});
     ~EditorWindow();
 
     juce::Rectangle<int> editorScreenBounds() const;

@@ -1,13 +1,11 @@
 // Loads a VST3 bundle through JUCE's VST3 hosting and checks what a host sees of it.
 // Exit code 0 when every requested check passes.
 
+#include "EditorLoopChecks.h"
 #include "FactoryInfo.h"
 #include "HostSupport.h"
 #include "ParameterChecks.h"
 #include "ThreadChecks.h"
-
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
 
 #include <iostream>
 #include <map>
@@ -37,41 +35,12 @@ juce::Array<int> parseIndexes (const juce::String& list)
     return indexes;
 }
 
-// Grabs a rectangle of the X screen (the plug-in draws into its own child window, which
-// only the X server can read back).
-juce::Image grabScreen (juce::Rectangle<int> area)
-{
-    Display* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return {};
-
-    juce::Image result;
-    const auto root = DefaultRootWindow (display);
-    if (XImage* xi = XGetImage (display, root, area.getX(), area.getY(), (unsigned) area.getWidth(),
-                                (unsigned) area.getHeight(), AllPlanes, ZPixmap))
-    {
-        result = juce::Image (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
-        juce::Image::BitmapData bd (result, juce::Image::BitmapData::writeOnly);
-        for (int y = 0; y < area.getHeight(); ++y)
-            for (int x = 0; x < area.getWidth(); ++x)
-            {
-                const auto p = XGetPixel (xi, x, y);
-                bd.setPixelColour (x, y, juce::Colour ((juce::uint8) ((p >> 16) & 0xff),
-                                                       (juce::uint8) ((p >> 8) & 0xff),
-                                                       (juce::uint8) (p & 0xff)));
-            }
-        XDestroyImage (xi);
-    }
-    XCloseDisplay (display);
-    return result;
-}
-
 struct Options
 {
     juce::String bundle, name, category, version, screenshot;
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
-    bool distinctIds = false, idsAreIndexes = false, threads = false;
+    bool distinctIds = false, idsAreIndexes = false, threads = false, twoEditors = false;
     std::map<int, juce::String> paramNames;
     hostcheck::ValueChecks values;
 };
@@ -103,6 +72,7 @@ Options parse (int argc, char** argv)
         else if (a == "--distinct-ids") o.distinctIds = true;
         else if (a == "--ids-are-indexes") o.idsAreIndexes = true;
         else if (a == "--threads")    o.threads = true;
+        else if (a == "--two-editors") o.twoEditors = true;
         else if (a == "--reference")  o.values.referenceTool = next();
         else if (a == "--variant")    o.values.variant = next();
         else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
@@ -245,7 +215,7 @@ int run (const Options& o)
 
             if (o.screenshot.isNotEmpty())
             {
-                auto shot = grabScreen (editor->getScreenBounds());
+                auto shot = hostsupport::grabScreen (editor->getScreenBounds());
                 juce::File file (o.screenshot);
                 file.deleteFile();
                 juce::FileOutputStream out (file);
@@ -263,6 +233,9 @@ int run (const Options& o)
         }
     }
 
+    if (o.twoEditors)
+        hostcheck::checkTwoEditors (format, desc);
+
     instance->releaseResources();
     instance.reset();
 
@@ -279,7 +252,7 @@ int main (int argc, char** argv)
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--version V] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
-                     "       [--distinct-ids] [--ids-are-indexes] [--threads]\n"
+                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors]\n"
                      "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
                      "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;
