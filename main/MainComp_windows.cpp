@@ -65,7 +65,7 @@ void MainComp::show_Sequencer (bool show)
     if (editor->strip != nullptr)
         editor->strip->listeners.add (this);
 
-    // Brought to the front; it is always on top from its making (SQP_win).
+    // Brought to the front with the focus, which keeps it above the other windows (SQP_win).
     sequencerWindow->toFront (true);
 }
 

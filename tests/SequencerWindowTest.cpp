@@ -7,7 +7,10 @@
 #include "library/Lib_Manager_Win.h"
 #include "sequencer/editor/SeqEditCon.h"
 #include "sequencer/window/SQP_win.h"
+#include "engine/WindowAbove.h"
+#include "kit/KeyPlayClass.h"
 #include "tests/support/GuiRig.h"
+#include "tests/support/OtherXClient.h"
 #include "tests/support/PluginRig.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/XErrors.h"
@@ -109,7 +112,6 @@ TEST (SequencerWindow, OneNativeWindowThroughFocusChangesAndAQuickClickClosesIt)
     WindowRig rig;
     rig.main->show_Sequencer (true);
     auto* window = rig.window();
-    EXPECT_TRUE (window->isAlwaysOnTop());
     auto* peer = window->getPeer();
     ASSERT_NE (peer, nullptr);
     const auto handle = peer->getNativeHandle();
@@ -130,7 +132,6 @@ TEST (SequencerWindow, OneNativeWindowThroughFocusChangesAndAQuickClickClosesIt)
     peer->handleFocusLoss();
     window->focusLost (juce::Component::focusChangedDirectly);
     EXPECT_TRUE (sameWindow());
-    EXPECT_TRUE (window->isAlwaysOnTop());
     peer->handleFocusGain();
     window->focusGained (juce::Component::focusChangedByMouseClick);
     ASSERT_TRUE (sameWindow());
@@ -139,6 +140,96 @@ TEST (SequencerWindow, OneNativeWindowThroughFocusChangesAndAQuickClickClosesIt)
     send ({});
     EXPECT_FALSE (rig.main->sequencerShown);
     ASSERT_TRUE (pumpUntil ([&] { return rig.closed(); }));
+}
+
+// Runs on an X server of its own (tests/CMakeLists.txt): the X focus is part of what it moves,
+// and other tests' windows on a shared display take it at any moment.
+// The window is above the others exactly while the focus is in it, and asks the window manager
+// for that on its one native window, never through a new one.
+TEST (SequencerWindowOnItsOwnDisplay, AboveWhileTheFocusIsInItOnOneNativeWindow)
+{
+    if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
+        GTEST_SKIP() << "needs a display";
+
+    OtherXClient otherProgram;
+    ASSERT_TRUE (otherProgram.connected());
+
+    std::vector<std::pair<juce::uint64, bool>> asked;
+    WindowAbove::setWatcher ([&] (juce::uint64 w, bool above) { asked.emplace_back (w, above); });
+    const std::unique_ptr<void, void (*) (void*)> stopWatching (&asked, [] (void*) { WindowAbove::setWatcher ({}); });
+
+    WindowRig rig;
+
+    // The plug-in's editor in the host's window: another top-level window of this process.
+    juce::Component editorWindow;
+    editorWindow.setWantsKeyboardFocus (true);
+    editorWindow.setBounds (0, 0, 300, 200);
+    editorWindow.addToDesktop (0);
+    editorWindow.setVisible (true);
+
+    rig.main->show_Sequencer (true);
+    auto* window = rig.window();
+    ASSERT_NE (window, nullptr);
+    auto* peer = window->getPeer();
+    ASSERT_NE (peer, nullptr);
+    const auto native = (juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle();
+    const auto sameWindow = [&] { return rig.window() == window && window->getPeer() == peer
+                                         && (juce::uint64) (juce::pointer_sized_uint) peer->getNativeHandle() == native; };
+    auto* keyCatcher = rig.editor()->keyCatcher.get();
+    ASSERT_NE (keyCatcher, nullptr);
+
+    std::vector<std::pair<juce::uint64, bool>> expected;
+    const auto step = [&] (const char* what, bool above)
+    {
+        expected.emplace_back (native, above);
+        EXPECT_EQ (asked, expected) << what;
+        EXPECT_EQ (window->isAbove(), above) << what;
+        EXPECT_TRUE (sameWindow()) << what;
+    };
+
+    // Opened with the focus.
+    ASSERT_TRUE (window->hasKeyboardFocus (true));
+    step ("opened", true);
+
+    // A click in the editor takes the focus to the host's window.
+    editorWindow.grabKeyboardFocus();
+    ASSERT_TRUE (editorWindow.hasKeyboardFocus (false));
+    step ("focus in the editor", false);
+
+    // A click on the step grid gives it to a component inside the window.
+    keyCatcher->grabKeyboardFocus();
+    ASSERT_TRUE (keyCatcher->hasKeyboardFocus (false));
+    step ("focus on a component in it", true);
+
+    // Another program takes the X focus, and the window manager gives it back on a click. The
+    // peer is told as it is on X's focus events (whichever of the two comes first, the other
+    // finds nothing left to do), so no event left in a queue decides the order.
+    otherProgram.takeFocus();
+    peer->handleFocusLoss();
+    ASSERT_FALSE (window->hasKeyboardFocus (true));
+    step ("focus in another program", false);
+    otherProgram.giveFocusTo (native);
+    peer->handleFocusGain();
+    ASSERT_TRUE (window->hasKeyboardFocus (true));
+    step ("focus given back", true);
+
+    // What the window manager was sent, in order, for this window.
+    std::vector<OtherXClient::StateRequest> sent;
+    ASSERT_TRUE (pumpUntil ([&] {
+        for (const auto& r : otherProgram.takeStateRequests())
+            if (r.window == native)
+                sent.push_back (r);
+        return sent.size() >= expected.size();
+    }));
+    std::vector<OtherXClient::StateRequest> expectedSent;
+    for (const auto& [w, above] : expected)
+        expectedSent.push_back ({ w, above ? 1 : 0, "_NET_WM_STATE_ABOVE" });
+    EXPECT_EQ (sent, expectedSent);
+    EXPECT_EQ (asked, expected) << "after the X events were handled";
+    EXPECT_TRUE (sameWindow());
+
+    // Never JUCE's always-on-top, which would replace the native window.
+    EXPECT_FALSE (window->isAlwaysOnTop());
 }
 
 TEST (SequencerWindow, TheSystemCloseTakesTheStripsRoad)

@@ -2,6 +2,7 @@
 #include "sequencer/editor/SeqEditCon.h"
 
 #include "engine/MidiCntrState.h"
+#include "engine/WindowAbove.h"
 #include "kit/WinMovCan.h"
 
 SQP_win::SQP_win (MidiCntrState& e)
@@ -11,14 +12,40 @@ SQP_win::SQP_win (MidiCntrState& e)
     setResizable (true, false);
     setResizeLimits (minWidth, minHeight, maxSize, maxSize);
 
-    // Always on top, decided before the native window exists and never changed while it is
-    // shown: where a window cannot change that state in place (X11), JUCE replaces the native
-    // window, and a click whose press focused it would be released on the one it replaced.
-    setAlwaysOnTop (true);
     addToDesktop();
 }
 
 SQP_win::~SQP_win() = default;
+
+void SQP_win::focusGained (FocusChangeType cause)
+{
+    DocumentWindow::focusGained (cause);
+    followFocus();
+}
+
+void SQP_win::focusLost (FocusChangeType cause)
+{
+    DocumentWindow::focusLost (cause);
+    followFocus();
+}
+
+void SQP_win::focusOfChildComponentChanged (FocusChangeType cause)
+{
+    DocumentWindow::focusOfChildComponentChanged (cause);
+    followFocus();
+}
+
+// Decided by the keyboard focus, not by JUCE's active window: JUCE keeps calling this window
+// active while the focus is in the plug-in's editor, which is no top-level window of its own.
+void SQP_win::followFocus()
+{
+    const bool focused = hasKeyboardFocus (true);
+    if (focused == above)
+        return;
+
+    above = focused;
+    WindowAbove::set (*this, above);
+}
 
 void SQP_win::closeButtonPressed()
 {
