@@ -294,6 +294,7 @@ void MIDI_Setup::show_Globals()
     addAndMakeVisible (*globalsWindow);
     globalsWindow->addListener (this);
     globalsWindow->setAlwaysOnTop (true);
+    report (globalsShownCode, 1);
 }
 
 void MIDI_Setup::hide_Globals()
@@ -307,6 +308,7 @@ void MIDI_Setup::hide_Globals()
         globalsWindow->removeListener (this);
     globalsWindow.reset();
     advice->setVisible (true);
+    report (globalsShownCode, 0);
 }
 
 // The close box reports from inside the window's own mouse handler, so the window goes a

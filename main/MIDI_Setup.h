@@ -23,6 +23,7 @@ class Global_Container;
 // globals window. Nothing in it is scaled. Reports through Config_MIDI:
 //   202, 206, 210, 212  a check box (1 checked, 0 not)
 //   203                 OK
+//   220                 the globals window opened (1) or closed (0): it needs globalsHeight
 //   300, 301, 302       a port menu's choice (0 "NONE", k device k - 1), even when unchanged
 class MIDI_Setup : public juce::Component,
                    public Global_Listener,
@@ -37,6 +38,7 @@ public:
     static constexpr int globalsTop = 285, globalsHeight = 400;
     static constexpr int globalsCloseDelayMs = 100;
     static constexpr int globalsButtonId = 999, okButtonId = 1111;
+    static constexpr int globalsShownCode = 220;
 
     explicit MIDI_Setup (MidiCntrState& engine);
     ~MIDI_Setup() override;

@@ -101,6 +101,13 @@ public:
     static float scaleForHeight (int h) noexcept;
     // The bank browser's grid height, whole rows, for the main component's height.
     static int bankGridHeight (int mainHeight) noexcept;
+    // The least height at which an overlay below the app bar shows these buttons of its own
+    // whole, a row gap above the status strip.
+    static int overlayMinHeight (const juce::OwnedArray<HdsBut>& buttons) noexcept;
+    // Grows the window to at least that height for an overlay, keeping the height it had;
+    // giveHeightBack() restores it when the overlay closes.
+    void growForOverlay (int minHeight);
+    void giveHeightBack();
     void ResizePanels();
     void paint (juce::Graphics&) override;
     void resized() override;
@@ -216,7 +223,7 @@ public:
     std::unique_ptr<AboutPanel> aboutPanel;          // null when not shown
     std::unique_ptr<DUV_Program> clipboardProgram;   // null until the first copy
     bool clipboardFull = false;
-    int savedHeight = 0;                             // before the bank browser or write window enlarged it
+    int savedHeight = 0;                             // before an overlay enlarged it (growForOverlay)
     bool aboutPanelShown = false;
     std::unique_ptr<Lib_Manager_Win> libraryWindow;  // null until first opened
     std::unique_ptr<SQP_win> sequencerWindow;        // null when closed

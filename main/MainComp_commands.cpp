@@ -33,8 +33,6 @@ constexpr int contextMain = 0, contextBanks = 103, contextWrite = 105, contextMi
 constexpr int keyF1 = 200, keyF4 = 203, keyF5 = 204, keyF6 = 205, keyF7 = 206, keyF8 = 207;
 constexpr int keyReturn = 13, keyEscape = 27, keyLeft = 28, keyRight = 29, keyUp = 30, keyDown = 31;
 
-constexpr int writeWindowMinHeight = 500;
-
 juce::String editBufferName (MidiCntrState& eng)
 {
     const juce::ScopedLock sl (eng.engineLock);
@@ -314,15 +312,10 @@ void MainComp::show_Write()
     writeWindowShown = true;
     setKeyContext (contextWrite);
 
-    if (getHeight() < writeWindowMinHeight)
-    {
-        savedHeight = getHeight();
-        setSize (getWidth(), writeWindowMinHeight);
-        sendChangeMessage();
-    }
-
-    // Placed now; the panel layout places it again at every later size. The grid's height
-    // decides its first visible row.
+    // A low window grows until every bank button shows whole. Placed now; the panel layout
+    // places it again at every later size. The grid's height decides its first visible row.
+    writeWindow->SetPosition (getWidth(), getHeight() - 44);
+    growForOverlay (overlayMinHeight (writeWindow->bankButtons));
     writeWindow->SetPosition (getWidth(), getHeight() - 44);
     writeWindow->showSlot (bank, program);
     ResizePanels();

@@ -191,6 +191,7 @@ void MainComp::hide_MIDI()
     setKeyContext (0);
     midiSetupShown = false;
     engine().ReadWritePorts (1);
+    giveHeightBack(); // the globals window may have grown it
 
     if (midiSetup == nullptr)
         return;
@@ -252,6 +253,14 @@ void MainComp::Config_MIDI (int code, int value)
         case 203:
             saveSettings();
             hide_MIDI();
+            break;
+
+        case MIDI_Setup::globalsShownCode:
+            // A low window grows until the globals window shows whole.
+            if (value == 1)
+                growForOverlay (MIDI_Setup::globalsHeight);
+            else
+                giveHeightBack();
             break;
 
         case 206:

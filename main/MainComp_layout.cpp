@@ -12,6 +12,8 @@
 #include "kit/KeyBrd.h"
 #include "kit/SwitchLED.h"
 
+#include <utility>
+
 namespace
 {
 constexpr float minPanelHeight = 220.0f;
@@ -39,6 +41,36 @@ float MainComp::scaleForHeight (int h) noexcept
 int MainComp::bankGridHeight (int mainHeight) noexcept
 {
     return ((mainHeight - overlayChrome - 60) / gridRowHeight) * gridRowHeight;
+}
+
+int MainComp::overlayMinHeight (const juce::OwnedArray<HdsBut>& buttons) noexcept
+{
+    constexpr int rowGap = 10; // as between two bank buttons
+    int bottom = 0;
+    for (auto* button : buttons)
+        bottom = juce::jmax (bottom, button->getBottom());
+    return bottom + rowGap + overlayChrome;
+}
+
+void MainComp::growForOverlay (int minHeight)
+{
+    if (getHeight() >= minHeight)
+        return;
+
+    if (savedHeight == 0)
+        savedHeight = getHeight();
+    setSize (getWidth(), minHeight);
+    sendChangeMessage();
+}
+
+void MainComp::giveHeightBack()
+{
+    const int h = std::exchange (savedHeight, 0);
+    if (h > 0 && h != getHeight())
+    {
+        setSize (getWidth(), h);
+        sendChangeMessage();
+    }
 }
 
 void MainComp::CornerActH (int mode, int h)

@@ -14,7 +14,6 @@ namespace
 constexpr int keyContextMain = 0;
 constexpr int keyContextBanks = 103;
 constexpr int keyContextAbout = 108;
-constexpr int bankBrowserMinHeight = 500;
 constexpr float keyboardSnapDistance = 140.0f;
 
 bool transferBusy (MidiCntrState& engine)
@@ -98,13 +97,10 @@ void MainComp::show_Banks()
     }
 
     bankBrowserShown = true;
-    savedHeight = 0;
-    if (getHeight() < bankBrowserMinHeight)
-    {
-        savedHeight = getHeight();
-        setSize (getWidth(), bankBrowserMinHeight);
-        sendChangeMessage();
-    }
+
+    // A low window grows until every bank button shows whole.
+    layOutBankBrowser();
+    growForOverlay (overlayMinHeight (bankBrowser->bankButtons));
 
     int bank, program;
     bool loadedData;
@@ -134,12 +130,7 @@ void MainComp::hide_Banks()
         return;
 
     setKeyContext (keyContextMain);
-    if (savedHeight > 0)
-    {
-        setSize (getWidth(), savedHeight);
-        sendChangeMessage();
-    }
-    savedHeight = 0;
+    giveHeightBack();
     bankBrowserShown = false;
 
     bankBrowser->setBounds (-20, 24, 10, 10);

@@ -2,12 +2,15 @@
 #include "main/AboutPanel.h"
 #include "main/BankComp.h"
 #include "main/EditorPanel.h"
+#include "main/Global_Container.h"
+#include "main/MIDI_Setup.h"
 #include "main/WriteSnd.h"
 #include "engine/CategoryNames.h"
 #include "engine/GuiEvent.h"
 #include "kit/HdsBut.h"
 #include "kit/HdsGrid.h"
 #include "kit/KeyBrd.h"
+#include "kit/GlbCont.h"
 #include "kit/SwitchLED.h"
 #include "plugin/PluginEditor.h"
 #include "tests/support/GuiRig.h"
@@ -304,16 +307,16 @@ TEST (MainWindowSize, BankBrowserLayout)
 {
     WindowRig rig;
     auto& main = rig.open();
-    main.setSize (1200, 500);
+    main.setSize (1200, 560);
     main.show_Banks();
     ASSERT_TRUE (main.bankBrowserShown);
-    EXPECT_EQ (main.getHeight(), 500) << "not grown";
+    EXPECT_EQ (main.getHeight(), 560) << "not grown";
 
     auto& b = *main.bankBrowser;
     EXPECT_TRUE (b.isVisible());
-    EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (0, 24, 1200, 456));
-    EXPECT_EQ (b.grid->getBounds(), juce::Rectangle<int> (202, 50, 350, 368));
-    EXPECT_EQ (b.okButton->getPosition(), juce::Point<int> (916, 408));
+    EXPECT_EQ (b.getBounds(), juce::Rectangle<int> (0, 24, 1200, 516));
+    EXPECT_EQ (b.grid->getBounds(), juce::Rectangle<int> (202, 50, 350, 414));
+    EXPECT_EQ (b.okButton->getPosition(), juce::Point<int> (916, 454));
     EXPECT_EQ (b.bankButtons[0]->getPosition(), juce::Point<int> (12, 50));
     EXPECT_EQ (b.bankButtons[15]->getPosition(), juce::Point<int> (12, 470));
     EXPECT_EQ (b.bankButtons[16]->getPosition(), juce::Point<int> (102, 50));
@@ -324,39 +327,116 @@ TEST (MainWindowSize, BankBrowserLayout)
     EXPECT_FALSE (b.useLoadedDataSwitch->isVisible());
     EXPECT_EQ (b.categoryButtons[0]->getPosition(), juce::Point<int> (582, 50));
     EXPECT_EQ (b.categoryButtons[25]->getPosition(), juce::Point<int> (660, 218));
-    EXPECT_EQ (main.keyboardPanel->getBounds(), juce::Rectangle<int> (0, 480, 1200, 172));
+    EXPECT_EQ (main.keyboardPanel->getBounds(), juce::Rectangle<int> (0, 540, 1200, 172));
     EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 103);
 
     main.show_Banks(); // toggles
     EXPECT_FALSE (main.bankBrowserShown);
     EXPECT_FALSE (b.isVisible());
     EXPECT_EQ (main.keyboardPanel->keyCatcher->keyContext, 0);
-}
-
-TEST (MainWindowSize, BankBrowserGrowsALowWindowAndRestoresIt)
-{
-    WindowRig rig;
-    auto& main = rig.open();
-    main.CornerActH (321, 400);
-    ASSERT_EQ (main.getHeight(), 420);
-
-    main.show_Banks();
-    EXPECT_EQ (main.getHeight(), 500);
-    EXPECT_EQ (main.savedHeight, 420);
-    main.hide_Banks();
-    EXPECT_EQ (main.getHeight(), 420);
-    EXPECT_EQ (main.savedHeight, 0);
 
     rig.engine().transferRunning = true;
     main.show_Banks();
     EXPECT_FALSE (main.bankBrowserShown) << "nothing opens while a transfer runs";
 }
 
+// At any panel size the bank browser, the write window and the globals window open with the
+// window grown until their controls show whole (inside the window and their overlay, above the
+// keyboard strip). Closing gives the height back, and the editor window follows both ways.
+TEST (MainWindowSize, OverlaysGrowALowWindowUntilTheirControlsShowWhole)
+{
+    enum class Overlay { banks, write, globalsClosed, globalsWithMidi };
+    struct Case { const char* name; Overlay overlay; };
+    const Case overlays[] = { { "bank browser", Overlay::banks }, { "write window", Overlay::write },
+                              { "globals, closed with GLOBALS", Overlay::globalsClosed },
+                              { "globals, closed with the MIDI panel", Overlay::globalsWithMidi } };
+
+    // 200: the smallest panel (43 %, a 278-pixel window); 540: the default size.
+    for (const int corner : { 200, 400, 540 })
+        for (const bool keys : { false, true })
+            for (const auto& c : overlays)
+            {
+                SCOPED_TRACE (juce::String (c.name) + ", corner " + juce::String (corner) + (keys ? ", keyboard" : ""));
+                WindowRig rig;
+                auto& main = rig.open();
+                rig.engine().keyboardShown = keys;
+                main.CornerActH (322, corner);
+                const int before = main.getHeight();
+                ASSERT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == before; }));
+
+                juce::Component* overlay = nullptr;
+                juce::Array<juce::Component*> controls;
+                switch (c.overlay)
+                {
+                    case Overlay::banks:
+                        main.show_Banks();
+                        overlay = main.bankBrowser.get();
+                        for (auto* b : main.bankBrowser->bankButtons)
+                            controls.add (b);
+                        break;
+                    case Overlay::write:
+                        main.show_Write();
+                        overlay = main.writeWindow.get();
+                        for (auto* b : main.writeWindow->bankButtons)
+                            controls.add (b);
+                        break;
+                    case Overlay::globalsClosed:
+                    case Overlay::globalsWithMidi:
+                        main.show_MIDI();
+                        ASSERT_NE (main.midiSetup, nullptr);
+                        main.midiSetup->show_Globals();
+                        overlay = main.midiSetup->globalsWindow.get();
+                        for (auto* g : main.midiSetup->globalsWindow->controls)
+                            controls.add (g);
+                        break;
+                }
+                ASSERT_NE (overlay, nullptr);
+                ASSERT_EQ (controls.size(), c.overlay == Overlay::banks || c.overlay == Overlay::write ? 32 : 18);
+
+                const int open = main.getHeight();
+                EXPECT_GE (open, before);
+                if (corner == 540 && ! keys)
+                {
+                    EXPECT_EQ (open, before) << "the default size is not grown";
+                }
+                EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == open; })) << "the editor window follows";
+
+                const auto overlayArea = main.getLocalArea (overlay, overlay->getLocalBounds());
+                EXPECT_TRUE (main.getLocalBounds().contains (overlayArea)) << overlayArea.toString();
+                const bool aboveKeys = c.overlay == Overlay::banks || c.overlay == Overlay::write;
+                for (auto* control : controls)
+                {
+                    const auto area = main.getLocalArea (control, control->getLocalBounds());
+                    EXPECT_TRUE (control->isVisible());
+                    EXPECT_TRUE (overlayArea.contains (area)) << area.toString();
+                    if (aboveKeys)
+                    {
+                        EXPECT_LE (area.getBottom(), main.keyboardPanel->getY()) << area.toString();
+                    }
+                }
+
+                switch (c.overlay)
+                {
+                    case Overlay::banks:           main.hide_Banks(); break;
+                    case Overlay::write:           main.hide_Write(); break;
+                    case Overlay::globalsClosed:
+                        main.midiSetup->show_Globals(); // GLOBALS again
+                        EXPECT_EQ (main.getHeight(), before);
+                        main.hide_MIDI();
+                        break;
+                    case Overlay::globalsWithMidi: main.hide_MIDI(); break;
+                }
+                EXPECT_EQ (main.getHeight(), before);
+                EXPECT_EQ (main.savedHeight, 0);
+                EXPECT_TRUE (pumpUntil ([&] { return rig.editor->getHeight() == before; })) << "the editor window follows";
+            }
+}
+
 TEST (MainWindowSize, WriteWindowGrowsALowWindowAndClosingGivesThePanelsHeightBack)
 {
     // The window's height as the resize corner left it, while the write window is open, after.
     struct Case { int corner, before, open, after; };
-    for (const auto& c : { Case { 400, 420, 500, 420 }, Case { 540, 560, 560, 560 } })
+    for (const auto& c : { Case { 400, 420, 512, 420 }, Case { 540, 560, 560, 560 } })
     {
         SCOPED_TRACE (c.corner);
         WindowRig rig;

@@ -586,19 +586,22 @@ TEST_F (TopBar, UpAndDownMoveTheBankGridSelection)
     EXPECT_EQ (rig.grid().selectedRow, 1) << "only in the bank browser's context";
 }
 
-TEST_F (TopBar, WriteWindowClosesTheAboutPanelAndOpensAtLeast500PixelsHigh)
+TEST_F (TopBar, WriteWindowClosesTheAboutPanelAndOpensHighEnoughForItsBankButtons)
 {
     rig.main->aboutPanelShown = true;
     rig.main->setSize (rig.main->getWidth(), 420);
 
+    // The last bank buttons end 458 pixels into the window (20 + 15 * 28 + 18); a row gap and
+    // the app bar and the strip make 512.
     rig.main->show_Write();
     EXPECT_FALSE (rig.main->aboutPanelShown);
     EXPECT_TRUE (rig.main->writeWindowShown);
-    EXPECT_EQ (rig.main->getHeight(), 500);
+    EXPECT_EQ (rig.main->getHeight(), 512);
     EXPECT_EQ (rig.main->savedHeight, 420);
-    EXPECT_EQ (rig.main->writeWindow->getBounds(), juce::Rectangle<int> (0, 24, rig.main->getWidth(), 500 - 44));
+    EXPECT_EQ (rig.main->writeWindow->getBounds(), juce::Rectangle<int> (0, 24, rig.main->getWidth(), 512 - 44));
+    EXPECT_EQ (rig.main->writeWindow->bankButtons[15]->getBounds().getBottom(), 458);
     EXPECT_EQ (rig.main->writeWindow->display->getBounds(), juce::Rectangle<int> (582, 14, 238, 64));
-    const int g = 46 * ((456 + 10 - 30) / 46);
+    const int g = 46 * ((468 + 10 - 30) / 46);
     EXPECT_EQ (rig.main->writeWindow->cancelButton->getBounds(), juce::Rectangle<int> (582, 14 + g - 44, 70, 18));
     EXPECT_EQ (rig.main->writeWindow->writeButton->getBounds(), juce::Rectangle<int> (582, 14 + g - 16, 70, 18));
 

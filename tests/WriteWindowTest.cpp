@@ -94,8 +94,9 @@ TEST_F (WriteWindow, BankButtonsAndTheSlotGridAsTheBrowserHasThem)
 
 TEST_F (WriteWindow, LayoutAtTheLowestAndTallestWindow)
 {
+    // A window lower than 512 grows to 512, where the last bank buttons show whole.
     struct Case { int mainHeight, windowHeight, gridHeight; };
-    for (const auto& c : { Case { 500, 456, 414 }, Case { 712, 668, 644 } })
+    for (const auto& c : { Case { 500, 468, 414 }, Case { 712, 668, 644 } })
     {
         SCOPED_TRACE (c.mainHeight);
         auto& w = open (0, 0, c.mainHeight);
