@@ -32,10 +32,12 @@ if(TARGET vemora_vst3host)
                 --screenshot "${CMAKE_BINARY_DIR}/VemoraControl-editor.png")
 
     # Two editors of one bundle in one host, which hands both its one run loop: closing either
-    # leaves the other served.
+    # leaves the other served. What the screen shows is checked, so on an X server of its own,
+    # where no other test's window comes over the editors.
     foreach(name VemoraInstrument VemoraControl)
         add_test(NAME host.two_editors.${name}
-            COMMAND vemora_vst3host "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --two-editors)
+            COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
+                    $<TARGET_FILE:vemora_vst3host> "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --two-editors)
     endforeach()
 
     # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).
