@@ -43,7 +43,7 @@ void askWindowManager (::Window window, bool above)
 void WindowAbove::set (juce::Component& window, bool above)
 {
     auto* peer = window.getPeer();
-    if (peer == nullptr || ! window.isOnDesktop())
+    if (peer == nullptr || ! window.isOnDesktop()) // a child's peer is its window's
         return;
 
    #if JUCE_LINUX || JUCE_BSD

@@ -366,28 +366,29 @@ TEST (MainWindowSize, OverlaysGrowALowWindowUntilTheirControlsShowWhole)
 
                 juce::Component* overlay = nullptr;
                 juce::Array<juce::Component*> controls;
+                const auto take = [&] (juce::Component* o, const auto& children)
+                {
+                    overlay = o;
+                    for (auto* child : children)
+                        controls.add (child);
+                };
                 switch (c.overlay)
                 {
                     case Overlay::banks:
                         main.show_Banks();
-                        overlay = main.bankBrowser.get();
-                        for (auto* b : main.bankBrowser->bankButtons)
-                            controls.add (b);
+                        take (main.bankBrowser.get(), main.bankBrowser->bankButtons);
                         break;
                     case Overlay::write:
                         main.show_Write();
-                        overlay = main.writeWindow.get();
-                        for (auto* b : main.writeWindow->bankButtons)
-                            controls.add (b);
+                        take (main.writeWindow.get(), main.writeWindow->bankButtons);
                         break;
                     case Overlay::globalsClosed:
                     case Overlay::globalsWithMidi:
                         main.show_MIDI();
                         ASSERT_NE (main.midiSetup, nullptr);
                         main.midiSetup->show_Globals();
-                        overlay = main.midiSetup->globalsWindow.get();
-                        for (auto* g : main.midiSetup->globalsWindow->controls)
-                            controls.add (g);
+                        ASSERT_NE (main.midiSetup->globalsWindow, nullptr);
+                        take (main.midiSetup->globalsWindow.get(), main.midiSetup->globalsWindow->controls);
                         break;
                 }
                 ASSERT_NE (overlay, nullptr);

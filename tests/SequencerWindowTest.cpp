@@ -154,9 +154,14 @@ TEST (SequencerWindowOnItsOwnDisplay, AboveWhileTheFocusIsInItOnOneNativeWindow)
     OtherXClient otherProgram;
     ASSERT_TRUE (otherProgram.connected());
 
-    std::vector<std::pair<juce::uint64, bool>> asked;
-    WindowAbove::setWatcher ([&] (juce::uint64 w, bool above) { asked.emplace_back (w, above); });
-    const std::unique_ptr<void, void (*) (void*)> stopWatching (&asked, [] (void*) { WindowAbove::setWatcher ({}); });
+    // What the window asks of the window manager, in order.
+    struct Watch
+    {
+        Watch() { WindowAbove::setWatcher ([this] (juce::uint64 w, bool above) { asked.emplace_back (w, above); }); }
+        ~Watch() { WindowAbove::setWatcher ({}); }
+        std::vector<std::pair<juce::uint64, bool>> asked;
+    } watch;
+    auto& asked = watch.asked;
 
     WindowRig rig;
 

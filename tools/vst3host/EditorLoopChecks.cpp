@@ -31,16 +31,10 @@ int coverPixels (const juce::Image& shot)
 // Waits, keeping the host's message loop running, until the screen area satisfies the test.
 bool waitForScreen (juce::Rectangle<int> area, const std::function<bool (const juce::Image&)>& test)
 {
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) repaintWaitMs;
-    for (;;)
-    {
+    return hostsupport::pumpUntil ([&] {
         const auto shot = hostsupport::grabScreen (area);
-        if (shot.isValid() && test (shot))
-            return true;
-        if (juce::Time::getMillisecondCounter() > deadline)
-            return false;
-        hostsupport::pump (20);
-    }
+        return shot.isValid() && test (shot);
+    }, repaintWaitMs);
 }
 
 // Covers the area with a window of its own connection, then takes it away: the X server leaves

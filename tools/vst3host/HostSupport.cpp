@@ -30,6 +30,18 @@ void pump (int ms)
     } while (juce::Time::getMillisecondCounter() < end);
 }
 
+bool pumpUntil (const std::function<bool()>& condition, int ms)
+{
+    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) juce::jmax (0, ms);
+    while (! condition())
+    {
+        if (juce::Time::getMillisecondCounter() > deadline)
+            return false;
+        pump (5);
+    }
+    return true;
+}
+
 juce::Image grabScreen (juce::Rectangle<int> area)
 {
     Display* display = XOpenDisplay (nullptr);

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include <functional>
 #include <memory>
 
 namespace hostsupport
@@ -16,6 +17,9 @@ std::unique_ptr<juce::PluginDescription> describe (juce::VST3PluginFormat& forma
 
 // Runs the message loop for a while (JUCE is built without modal loops).
 void pump (int milliseconds);
+
+// Runs the message loop until the condition holds or the time is up; returns the condition.
+bool pumpUntil (const std::function<bool()>& condition, int milliseconds);
 
 // A rectangle of the X screen (the plug-in draws into its own child window, which only the X
 // server can read back); an invalid image when there is no display.

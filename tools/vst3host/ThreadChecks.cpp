@@ -74,11 +74,7 @@ bool runOnOtherThread (const std::function<bool()>& job, const juce::String& wha
         done = true;
     });
 
-    const auto deadline = juce::Time::getMillisecondCounter() + (juce::uint32) waitMs;
-    while (! done && juce::Time::getMillisecondCounter() < deadline)
-        hostsupport::pump (5);
-
-    if (! done)
+    if (! hostsupport::pumpUntil ([&] { return done.load(); }, waitMs))
     {
         check (false, what + " (still waiting after " + juce::String (waitMs / 1000) + " s)");
         std::cout.flush();
