@@ -6,11 +6,22 @@
 # STANDALONE_CODE: the sources are the whole plug-in (none of our layers), as for the
 # reference plug-in the host benchmark compares against.
 
-# JUCE 7.0.5's VST3 wrapper counts the host's run loop once for each open editor, but closing
-# one editor forgets every count (a multiset erased by value), so the other editors of the
-# bundle in that host stop receiving events and timers. The bundles compile a copy of the
-# module folder with that line mended; another JUCE must be looked at anew.
+# The bundles compile a copy of JUCE's plug-in client module with two faults of JUCE 7.0.5's VST3
+# wrapper mended (another JUCE must be looked at anew):
+# - run-loop-count: the wrapper counts the host's run loop once for each open editor, but closing
+#   one editor forgets every count (a multiset erased by value), so the other editors of the
+#   bundle in that host stop receiving events and timers.
+# - the others: the edit controller keeps a copy of every parameter's value, which is what the
+#   host reads, refreshed only when the host restores a state or the processor reports one
+#   parameter. When the processor announces that it changed values itself (updateHostDisplay
+#   with programChanged), the copies now follow on the host's thread, without an edit or a
+#   gesture, and the host is asked to read them again (see controller-copies.mended).
+# Each mend is a text as JUCE has it (wrapper-mends/<name>.juce), which must occur exactly once,
+# and the text that replaces it (<name>.mended).
 set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
+set(VEMORA_WRAPPER_MENDS run-loop-count param-takes-value program-takes-value controller-host-thread
+    controller-view-opens controller-copies program-changed)
+set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)
     if(NOT JUCE_MODULES_DIR OR NOT EXISTS "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
@@ -19,16 +30,24 @@ function(vemora_prepare_plugin_client)
     set(source "${JUCE_MODULES_DIR}/juce_audio_plugin_client")
     set(wrapper "VST3/juce_VST3_Wrapper.cpp")
     set(copy "${VEMORA_PLUGIN_CLIENT_ROOT}/juce_audio_plugin_client")
+    set(mends "${VEMORA_WRAPPER_MENDS_DIR}")
 
+    # JUCE's file has CRLF line ends; the mends are written with LF ones, as the copy is.
     file(READ "${source}/${wrapper}" text)
-    set(faulty "refreshAttachedEventLoop ([this, runLoop] { hostRunLoops.erase (runLoop); });")
-    set(mended "refreshAttachedEventLoop ([this, runLoop] { const auto it = hostRunLoops.find (runLoop); if (it != hostRunLoops.end()) hostRunLoops.erase (it); });")
-    string(FIND "${text}" "${faulty}" at)
-    if(at EQUAL -1)
-        message(FATAL_ERROR "${source}/${wrapper} does not hold the line this build mends:\n  ${faulty}\n"
-                            "This JUCE (${JUCE_VERSION}) is not the 7.0.5 the mend was written for; see cmake/VemoraPlugin.cmake.")
-    endif()
-    string(REPLACE "${faulty}" "${mended}" text "${text}")
+    string(REPLACE "\r\n" "\n" text "${text}")
+    foreach(name IN LISTS VEMORA_WRAPPER_MENDS)
+        file(READ "${mends}/${name}.juce" faulty)
+        file(READ "${mends}/${name}.mended" mended)
+        string(FIND "${text}" "${faulty}" first)
+        string(FIND "${text}" "${faulty}" last REVERSE)
+        if(first EQUAL -1 OR NOT first EQUAL last)
+            message(FATAL_ERROR "${source}/${wrapper} does not hold the text of ${mends}/${name}.juce exactly once.\n"
+                                "This JUCE (${JUCE_VERSION}) is not the 7.0.5 the mends were written for; see cmake/VemoraPlugin.cmake.")
+        endif()
+        string(REPLACE "${faulty}" "${mended}" text "${text}")
+        set_property(DIRECTORY "${CMAKE_SOURCE_DIR}" APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                     "${mends}/${name}.juce" "${mends}/${name}.mended")
+    endforeach()
 
     # Written only when it differs, so a new configure does not recompile the bundles.
     file(COPY "${source}/" DESTINATION "${copy}" PATTERN "juce_VST3_Wrapper.cpp" EXCLUDE)

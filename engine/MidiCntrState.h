@@ -120,7 +120,7 @@ public:
     void SavePortStrings();
     juce::MemoryBlock OpenFileM (juce::File file);                     // empty unless the whole file was read
     // The 128 slots of a whole bank chunk of ours (a preset bank file) replace the preset slots;
-    // the edit buffer and the current preset stay. False, with nothing changed, for anything else.
+    // the edit buffer, the current preset, the place in the synth banks and the volume stay. False, with nothing changed, for anything else.
     bool loadPresetSlots (const void* bankChunk, juce::int64 sizeInBytes);
     bool SaveFiles (juce::MemoryBlock& block, const juce::File& file); // true once the data is on the disk
 
@@ -148,6 +148,7 @@ public:
     HdsResor skinImages;
     juce::Image background;
     juce::Array<juce::uint32> guiEventQueue;
+    std::atomic<juce::uint32> guiWordsPushed { 0 };    // counts every word, so a watcher can tell that something changed
     std::atomic<double> sampleRate { 44100.0 };       // written by the audio thread, read by the editor and automation
     int blockSize = 0;
     bool editorBuilt = false;

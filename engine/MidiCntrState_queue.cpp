@@ -26,6 +26,7 @@ void MidiCntrState::Update_GUI (unsigned int word)
     }
 
     guiEventQueue.add (word);
+    guiWordsPushed.fetch_add (1, std::memory_order_relaxed);
 
     for (int i = stateListeners.size(); --i >= 0;)
         stateListeners.getUnchecked (i)->Update_GUI_asyn();

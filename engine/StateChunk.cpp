@@ -1,6 +1,7 @@
 #include "engine/StateChunk.h"
 
 #include "engine/Bank_Program.h"
+#include "engine/MidiCntrState.h"
 
 juce::String StateChunk::Header_Patch()
 {
@@ -51,9 +52,15 @@ bool StateChunk::isProgramChunk (const void* data, juce::int64 sizeInBytes)
     return sizeInBytes == programChunkSize() && hasHeader (data, sizeInBytes, Header_Patch());
 }
 
+int StateChunk::bankChunkWithPlaceSize()
+{
+    return bankChunkSize() + placeSize;
+}
+
 bool StateChunk::isBankChunk (const void* data, juce::int64 sizeInBytes)
 {
-    return sizeInBytes == bankChunkSize() && hasHeader (data, sizeInBytes, Header_Bank());
+    return (sizeInBytes == bankChunkSize() || sizeInBytes == bankChunkWithPlaceSize())
+           && hasHeader (data, sizeInBytes, Header_Bank());
 }
 
 juce::Array<juce::uint8> StateChunk::bankSlots (const void* bankChunk)
@@ -61,4 +68,26 @@ juce::Array<juce::uint8> StateChunk::bankSlots (const void* bankChunk)
     juce::Array<juce::uint8> slots;
     slots.addArray (static_cast<const juce::uint8*> (bankChunk) + Header_Bank().length(), numPrograms * Bank_Program::programSize);
     return slots;
+}
+
+bool StateChunk::Place::isValid() const noexcept
+{
+    return juce::isPositiveAndBelow (bank, MidiCntrState::numSynthBanks)
+           && juce::isPositiveAndBelow (program, MidiCntrState::programsPerBank)
+           && juce::isPositiveAndBelow (volume, 128);
+}
+
+void StateChunk::addPlace (const Place& place, juce::MemoryBlock& block)
+{
+    const juce::uint8 bytes[placeSize] = { (juce::uint8) place.bank, (juce::uint8) place.program, (juce::uint8) place.volume };
+    block.append (bytes, sizeof (bytes));
+}
+
+std::optional<StateChunk::Place> StateChunk::placeOf (const void* bankChunk, juce::int64 sizeInBytes)
+{
+    if (bankChunk == nullptr || sizeInBytes != bankChunkWithPlaceSize())
+        return std::nullopt;
+
+    const auto* bytes = static_cast<const juce::uint8*> (bankChunk) + bankChunkSize();
+    return Place { bytes[0], bytes[1], bytes[2] };
 }

@@ -70,8 +70,9 @@ Plugin_Bank::FileCheck Plugin_Bank::readChunkFile (const juce::File& file, bool 
     if (! file.existsAsFile())
         return FileCheck::missing;
 
-    // Only a file of the chunk's exact size is read at all, so a huge one never is.
-    const int size = bank ? StateChunk::bankChunkSize() : StateChunk::programChunkSize();
+    // Only a file no larger than the chunk is read at all, so a huge one never is. A bank file
+    // of the first layout (without the place) is a little smaller and still read.
+    const int size = bank ? StateChunk::bankChunkWithPlaceSize() : StateChunk::programChunkSize();
     switch (engine().readSettingsFile (file, data, size))
     {
         case MidiCntrState::FileState::missing:    return FileCheck::missing;

@@ -47,6 +47,7 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
         // list belongs to the message thread (the lock is free when this is the message thread).
         const juce::MessageManagerLock mml;
         engine.addChangeListener (this);
+        hostValues.start();
     }
 
     engine.seqHub.addChangeListener (this);
@@ -63,8 +64,14 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
 
 VemoraAudioProcessor::~VemoraAudioProcessor()
 {
-    // No gesture may end after this one pass, so the timer goes first.
-    stopTimer();
+    {
+        // A host may release the processor on a thread of its own: with the message thread
+        // held, no timer callback is running or can start once the timers are stopped.
+        const juce::MessageManagerLock mml;
+        hostValues.stop();
+        // No gesture may end after this one pass, so the timer goes first.
+        stopTimer();
+    }
     closeOpenGestures();
 
     // The engine outlives this body; nothing of it may call back into a processor being torn down.

@@ -9,6 +9,7 @@
 #include "engine/PARV_TYPE.h"
 #include "engine/ProcessorAccess.h"
 #include "engine/StateChunk.h"
+#include "plugin/HostValueSync.h"
 #include "plugin/Qv_MidiClock.h"
 #include "sequencer/SeqPolyChange_Listener.h"
 
@@ -106,6 +107,11 @@ public:
     // Applies a raw value of a descriptor (0-952) or special (1000-1004) that the host set.
     void HOST_PARAMETER_CHANGE (int parIndex, int value);
 
+    // Every host parameter's normalised value (getParameter), read under one hold of the engine lock.
+    void readHostValues (float* values);
+    // The raw value that a host value of 1.0 stands for: the divisor of the host index's value.
+    float hostMaximum (int hostIndex) const noexcept;
+
     // State chunks (engine/StateChunk): a header text, then program images; also the preset files.
     static juce::String Header_Patch();
     static juce::String Header_Bank();
@@ -131,6 +137,7 @@ public:
     std::optional<Qv_MidiClock> midiClock;                 // the instrument build's clock state
     juce::MidiBuffer clockBuffer;                          // takes the clock's messages while the switch is off
     juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
+    HostValueSync hostValues { *this };                    // the host's copy follows the plug-in's own changes
 
 private:
     // The audio block's steps.

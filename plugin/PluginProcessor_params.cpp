@@ -255,6 +255,7 @@ void VemoraAudioProcessor::setParameter (int index, float value)
         return;
 
     value = juce::jlimit (0.0f, 1.0f, value);
+    hostValues.hostHolds (index, value);
 
     // The processor's own report carries the exact raw value; reconverting it could round it
     // or, for a factory bank, clip it.
@@ -272,11 +273,19 @@ void VemoraAudioProcessor::setParameter (int index, float value)
 
     const int p = hostToParameter[index];
 
+    // A host value that names what the host reads already is no change, also where the plug-in's
+    // value lies past the host's range: a sequencer byte above 127, or a factory bank, which the
+    // host reads as bank 15. A host writing back the values it saved then changes nothing.
+    auto unchanged = [&] (int raw, int current)
+    {
+        return ownReport ? raw == current : raw == clampToDescriptor (p, current);
+    };
+
     if (isProgramDescriptor (p))
     {
         const int raw = ownReport ? reportingRaw : clampToDescriptor (p, roundHalfEven (value * descriptorMax (p)));
 
-        if (raw != getProgramValue (p))
+        if (! unchanged (raw, getProgramValue (p)))
             HOST_PARAMETER_CHANGE (p, raw);
 
         return;
@@ -289,7 +298,7 @@ void VemoraAudioProcessor::setParameter (int index, float value)
         case specialBank:
         case specialProgram:
             // A change only; the engine then loads and shows the stored program.
-            if (raw != getSpecialValue (p))
+            if (! unchanged (raw, getSpecialValue (p)))
                 HOST_PARAMETER_CHANGE (p, raw);
             break;
 
@@ -302,6 +311,22 @@ void VemoraAudioProcessor::setParameter (int index, float value)
         default:
             break;
     }
+}
+
+void VemoraAudioProcessor::readHostValues (float* values)
+{
+    const juce::ScopedLock sl (engine.engineLock);
+
+    for (int i = 0; i < numHostParameters; ++i)
+        values[i] = getParameter (i);
+}
+
+float VemoraAudioProcessor::hostMaximum (int index) const noexcept
+{
+    if (index >= 0 && index < numDescriptorHostIndexes)
+        return descriptorMax (hostToParameter[index]);
+
+    return isPerformanceIndex (index) ? (float) performanceMaximum (index) : 0.0f;
 }
 
 void VemoraAudioProcessor::sendPerformanceValue (int h, int raw)

@@ -7,8 +7,8 @@
 #include <cstring>
 
 // The host's programs are the preset bank's 128 slots; its state is a program chunk (header and
-// one image) or a bank chunk (header, 128 slots, the current image, the current index). These
-// bytes are also the preset files, so their layout never changes.
+// one image) or a bank chunk (header, 128 slots, the current image, the current index, the
+// place). These bytes are also the preset files, so their layout never changes.
 
 namespace
 {
@@ -124,9 +124,10 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     // All the room first, zeroed (a slot past the stored data reads as zeros), so that under the
     // lock there is nothing but copying: hosts call this during playback.
     const size_t start = destData.getSize();
-    destData.setSize (start + (size_t) ((numPrograms + 1) * programSize + 1), true);
+    destData.setSize (start + (size_t) ((numPrograms + 1) * programSize + 1 + StateChunk::placeSize), true);
     auto* slots = static_cast<juce::uint8*> (destData.getData()) + start;
     auto* currentImage = slots + numPrograms * programSize;
+    auto* place = currentImage + programSize + 1;
 
     const juce::ScopedLock sl (engine.engineLock);
     auto& bank = *engine.presetBank;
@@ -144,20 +145,27 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
     std::memcpy (currentImage, bank.editBuffer, (size_t) programSize);
     currentImage[programSize] = (juce::uint8) (engine.currentPreset & 0xFF);
+
+    // Where the program stands in the synthesizer's banks and the master volume: no host
+    // parameter may bring them back, since writing BANK or PROGRAM loads a program.
+    place[0] = (juce::uint8) juce::jlimit (0, MidiCntrState::numSynthBanks - 1, engine.currentBank);
+    place[1] = (juce::uint8) juce::jlimit (0, MidiCntrState::programsPerBank - 1, engine.currentProgram);
+    place[2] = (juce::uint8) juce::jlimit (0, 127, engine.volume);
 }
 
 void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     // A truncated or foreign chunk must never replace the presets: only a whole bank chunk of
-    // ours, naming a slot that exists, is read.
+    // ours, naming a slot that exists (and, when it carries one, a place in the banks), is read.
     if (! StateChunk::isBankChunk (data, sizeInBytes))
         return;
 
     const auto* slots = static_cast<const juce::uint8*> (data) + Header_Bank().length();
     const auto* currentImage = slots + numPrograms * programSize;
     const int index = currentImage[programSize];
+    const auto place = StateChunk::placeOf (data, sizeInBytes);
 
-    if (! isProgramIndex (index))
+    if (! isProgramIndex (index) || (place && ! place->isValid()))
         return;
 
     // The new slots are laid out here and swapped in under the lock; the old ones are freed
@@ -169,10 +177,21 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         auto& bank = *engine.presetBank;
         bank.ReplaceSlots (incoming);
 
-        // The saved index and image come back too, so a reopened project shows what was saved.
+        // The saved index and image come back too, so a reopened project shows what was saved;
+        // and, from a chunk that has them, the place and the volume. Nothing goes to the
+        // synthesizer: it keeps what it plays until the musician chooses.
         engine.currentPreset = index;
         bank.LoadEditBuffer (currentImage, programSize);
+
+        if (place)
+        {
+            engine.currentBank = place->bank;
+            engine.currentProgram = place->program;
+            engine.volume = place->volume;
+        }
     }
 
     engine.Update_GUI (GuiEvent::showProgram);
+    if (place)
+        engine.Update_GUI (GuiEvent::paramChanged (specialVolume));
 }

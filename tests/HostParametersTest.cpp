@@ -43,7 +43,10 @@ struct HostRecorder : juce::AudioProcessorListener
     };
 
     void audioProcessorParameterChanged (juce::AudioProcessor*, int index, float value) override { events.push_back ({ 'v', index, value }); }
-    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        programChanges += details.programChanged ? 1 : 0;
+    }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ 'b', index, 0 }); }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ 'e', index, 0 }); }
 
@@ -56,6 +59,7 @@ struct HostRecorder : juce::AudioProcessorListener
     }
 
     std::vector<Event> events;
+    int programChanges = 0; // announcements on which the VST3 wrapper refreshes the host's copy
 };
 
 class HostParameters : public ::testing::Test
@@ -785,3 +789,148 @@ TEST_F (HostParameters, DrainWithAnEmptyQueueCallsNothing)
 }
 
 } // namespace
+
+// Hosts save the values they read and some write them all back, in index order, when a project
+// is reopened. Where the plug-in's value lies past the host's range, the host reads the edge of
+// it: writing that back must neither load a program nor touch a program byte, nor send anything.
+TEST_F (HostParameters, AHostWritingBackWhatItReadsChangesNothing)
+{
+    engine().PROGRAM_MESSAGE (20, 4, false); // a factory bank, which the host reads as bank 15 (1.0)
+    const int glide = 20, velocity = 313 + 64 * 1;  // GLIDE ON (0-1), track 1's first velocity
+    edit()[glide] = 7;
+    edit()[velocity] = 0x85;                  // a created note's mark above 127
+    engine().volume = 73;
+    processor->controllerValues[1118] = 9000;
+    flushSent();
+    takeWords();
+
+    const Bytes before (edit(), edit() + 4096);
+    std::vector<float> read;
+    for (int i = 0; i < VemoraAudioProcessor::numHostParameters; ++i)
+        read.push_back (processor->getParameter (i));
+    ASSERT_EQ (read[0], 1.0f);
+
+    for (int i = 0; i < VemoraAudioProcessor::numHostParameters; ++i)
+        processor->setParameter (i, read[(size_t) i]);
+
+    EXPECT_EQ (Bytes (edit(), edit() + 4096), before);
+    EXPECT_EQ (engine().currentBank, 20);
+    EXPECT_EQ (engine().currentProgram, 4);
+    EXPECT_EQ (engine().volume, 73);
+    EXPECT_EQ (processor->controllerValues[1118].load(), 9000);
+    EXPECT_TRUE (flushSent().empty());
+    // Play, record and volume push their word every time; nothing else was shown again.
+    EXPECT_EQ (takeWords(), (std::vector<juce::uint32> { 0x100003EC, 0x100003EA, 0x100003EB }));
+
+    // A move within the range still lands.
+    processor->setParameter (processor->parameterToHost[glide], 0.0f);
+    EXPECT_EQ (edit()[glide], 0);
+    processor->setParameter (0, 14.0f / 15.0f);
+    EXPECT_EQ (engine().currentBank, 14);
+}
+
+// When the plug-in changes values itself, the host's copy is refreshed through one announcement,
+// made on the message thread after the call that made the change, and only when a value the host
+// reads differs from what it wrote or was told.
+TEST_F (HostParameters, TheHostIsToldWhenThePluginChangesValuesItself)
+{
+    juce::MemoryBlock otherProgram;
+    {
+        VemoraAudioProcessor other (vemora::test::testEngineOptions());
+        other.setCurrentProgram (40);
+        other.getCurrentProgramStateInformation (otherProgram);
+    }
+
+    struct Road
+    {
+        const char* what;
+        std::function<void()> take;
+        bool tells;
+    };
+
+    const Road roads[] = {
+        { "a preset chosen by the host", [&] { processor->setCurrentProgram (5); }, true },
+        { "BANK and PROGRAM written by the host", [&] {
+              processor->setParameter (0, 3.0f / 15.0f);
+              processor->setParameter (1, 7.0f / 15.0f);
+          }, true },
+        { "a program change from the synthesizer", [&] { engine().Receive_MIDI_PRG_NO (2, 9); }, true },
+        { "a library record applied", [&] {
+              processor->setCurrentProgramStateInformation (otherProgram.getData(), (int) otherProgram.getSize());
+          }, true },
+        { "the place changed without a word", [&] {
+              const juce::ScopedLock sl (engine().engineLock);
+              engine().currentBank = 11;
+          }, true },
+        { "a sequencer edit the host was not told", [&] { processor->SEQUENCER_CHANGE (400, 77, false, true); }, true },
+        { "a knob turned, which is reported", [&] { processor->ParValueChanged (23, 5); }, false },
+        { "host automation between two steps", [&] {
+              processor->setParameter (9, 0.3f);
+              processor->setParameter (862 + 74, 0.3f);
+              processor->setParameter (2, 0.3f);
+          }, false },
+        { "a synthesizer controller, which is reported", [&] {
+              processor->ParValueChanged (Cable_Listener::hostIndexId (862 + 74), 90);
+          }, false },
+    };
+
+    // Nothing is known of the host's copy at first.
+    EXPECT_TRUE (processor->hostValues.followNow());
+    EXPECT_EQ (host.programChanges, 1);
+
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE (road.what);
+        host.programChanges = 0;
+        road.take();
+        EXPECT_EQ (host.programChanges, 0) << "never inside the call that made the change";
+
+        EXPECT_EQ (processor->hostValues.followNow(), road.tells);
+        EXPECT_EQ (host.programChanges, road.tells ? 1 : 0);
+        EXPECT_FALSE (processor->hostValues.followNow());
+        EXPECT_EQ (host.programChanges, road.tells ? 1 : 0);
+    }
+
+    for (auto& e : host.events)
+        EXPECT_TRUE (e.kind != 'b' || e.index == processor->parameterToHost[23] || e.index == 862 + 74)
+            << "no gesture but the knob's and the controller's";
+}
+
+TEST_F (HostParameters, TheHostIsToldAfterTheAudioBlockSelectsAProgram)
+{
+    processor->prepareToPlay (48000.0, 256);
+    processor->hostValues.followNow();
+    host.programChanges = 0;
+
+    juce::AudioBuffer<float> audio (2, 256);
+    juce::MidiBuffer midi;
+    midi.addEvent (juce::MidiMessage::programChange (1, 6), 0);
+    processor->processBlock (audio, midi);
+    ASSERT_EQ (engine().currentProgram, 6);
+    EXPECT_EQ (host.programChanges, 0);
+
+    EXPECT_TRUE (processor->hostValues.followNow());
+    EXPECT_EQ (host.programChanges, 1);
+    processor->releaseResources();
+}
+
+TEST_F (HostParameters, RestoringAStateTellsTheHostNothingWhileItRestores)
+{
+    juce::MemoryBlock state;
+    {
+        VemoraAudioProcessor other (vemora::test::testEngineOptions());
+        other.setCurrentProgram (17);
+        other.setParameter (0, 2.0f / 15.0f);
+        other.getStateInformation (state);
+    }
+    processor->hostValues.followNow();
+    host.programChanges = 0;
+
+    processor->setStateInformation (state.getData(), (int) state.getSize());
+    EXPECT_EQ (host.programChanges, 0);
+    EXPECT_TRUE (host.events.empty());
+
+    // Afterwards the host's copy may be refreshed; a VST3 host has already read the values back.
+    EXPECT_TRUE (processor->hostValues.followNow());
+    EXPECT_EQ (host.programChanges, 1);
+}

@@ -209,6 +209,19 @@ TEST (PresetBankPageLoad, ABankFileReplacesTheSlotsAndTheCurrentProgramButNotIts
     EXPECT_EQ (rig.editBuffer(), randomImage (1030)) << "the current slot's new program, not the file's current image";
     EXPECT_EQ (rig.currentPreset(), 30) << "nor its index";
     EXPECT_EQ (rig.message(), "");
+
+    // A file that carries a place (bank, program, volume) brings presets, not the synthesizer's
+    // state: the place and the volume stay.
+    rig.engine().PROGRAM_MESSAGE (6, 2, false);
+    rig.engine().volume = 64;
+    const auto placed = fileWith (concat ({ bankChunk (2000, 9), Data ({ 20, 4, 73 }) }), "placed", ".fxb");
+    ASSERT_TRUE (rig.load (10, placed));
+    EXPECT_EQ (rig.slot (0), randomImage (2000));
+    EXPECT_EQ (rig.currentPreset(), 30);
+    EXPECT_EQ (rig.engine().currentBank, 6);
+    EXPECT_EQ (rig.engine().currentProgram, 2);
+    EXPECT_EQ (rig.engine().volume, 64);
+    EXPECT_EQ (rig.message(), "");
 }
 
 TEST (PresetBankPageLoad, RefusedFilesChangeNothingAndAreNamed)
@@ -243,6 +256,8 @@ TEST (PresetBankPageLoad, RefusedFilesChangeNothingAndAreNamed)
         { "unreadable preset", 11, withBytes (goodPreset, ".fxp"), "cannot be read" },
         { "short bank", 10, withBytes (slice (goodBank, 0, goodBank.size() - 1), ".fxb"), "is not a preset bank file of this plug-in" },
         { "long bank", 10, withBytes (concat ({ goodBank, Data ({ (juce::uint8) 0 }) }), ".fxb"), "is not a preset bank file of this plug-in" },
+        { "bank with its place, short", 10, withBytes (concat ({ goodBank, Data ({ 1, 2 }) }), ".fxb"), "is not a preset bank file of this plug-in" },
+        { "bank with its place, long", 10, withBytes (concat ({ goodBank, Data ({ 1, 2, 3, 4 }) }), ".fxb"), "is not a preset bank file of this plug-in" },
         { "foreign bank header", 10, withBytes (concat ({ header ("vazoVemoraBnak"), slice (goodBank, 14, goodBank.size() - 14) }), ".fxb"),
           "is not a preset bank file of this plug-in" },
         { "huge bank", 10, huge (".fxb"), "is not a preset bank file of this plug-in" },
@@ -424,7 +439,7 @@ TEST (PresetBankPageSave, ABankFileIsTheBankChunkAndComesBackWhole)
 
     ASSERT_TRUE (rig.save (20, target));
     const auto bytes = fileBytes (target);
-    EXPECT_EQ (bytes.size(), 528409);
+    EXPECT_EQ (bytes.size(), 528412);
     EXPECT_EQ (slice (bytes, 0, 24), header (StateChunk::Header_Bank()));
     EXPECT_EQ (slice (bytes, 24, 128 * 4096), rig.allSlots());
 

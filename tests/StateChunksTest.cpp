@@ -22,7 +22,10 @@ using Bytes = std::vector<juce::uint8>;
 
 constexpr int programSize = 4096;
 constexpr int programChunkBytes = 28 + programSize;
-constexpr int bankChunkBytes = 24 + 129 * programSize + 1;
+constexpr int bankChunkBytes = 24 + 129 * programSize + 1; // the first layout
+constexpr int placeBytes = 3;                                // then bank, program and volume
+constexpr int bankChunkWithPlaceBytes = bankChunkBytes + placeBytes;
+constexpr size_t indexOffset = (size_t) bankChunkBytes - 1;
 
 struct CountingListener : stateListener
 {
@@ -89,7 +92,12 @@ protected:
         std::vector<Bytes> slots;
         Bytes edit;
         int current;
-        bool operator== (const Snapshot& o) const { return slots == o.slots && edit == o.edit && current == o.current; }
+        int bank, program, volume;
+        bool operator== (const Snapshot& o) const
+        {
+            return slots == o.slots && edit == o.edit && current == o.current && bank == o.bank && program == o.program
+                   && volume == o.volume;
+        }
     };
 
     Snapshot snapshot()
@@ -99,6 +107,9 @@ protected:
             s.slots.push_back (slot (n));
         s.edit = editBuffer();
         s.current = engine().currentPreset;
+        s.bank = engine().currentBank;
+        s.program = engine().currentProgram;
+        s.volume = engine().volume;
         return s;
     }
 
@@ -114,6 +125,7 @@ TEST_F (StateChunks, HeadersAndSizes)
     EXPECT_EQ (VemoraAudioProcessor::Header_Bank(), "vazoVemoraBankVersion100");
     EXPECT_EQ (VemoraAudioProcessor::programChunkSize(), programChunkBytes);
     EXPECT_EQ (VemoraAudioProcessor::bankChunkSize(), bankChunkBytes);
+    EXPECT_EQ (StateChunk::bankChunkWithPlaceSize(), bankChunkWithPlaceBytes);
 
     juce::MemoryBlock block ("ab", 2);
     VemoraAudioProcessor::addHeader ("xyz", block);
@@ -138,6 +150,10 @@ TEST (StateChunkRule, OnlyAWholeChunkOfOursIsOne)
         { "program chunk one long", chunk (patch, programChunkBytes + 1), false, false },
         { "bank chunk", chunk (bank, bankChunkBytes), false, true },
         { "bank chunk one short", chunk (bank, bankChunkBytes - 1), false, false },
+        { "bank chunk one long", chunk (bank, bankChunkBytes + 1), false, false },
+        { "bank chunk with its place", chunk (bank, bankChunkWithPlaceBytes), false, true },
+        { "bank chunk with its place one short", chunk (bank, bankChunkWithPlaceBytes - 1), false, false },
+        { "bank chunk with its place one long", chunk (bank, bankChunkWithPlaceBytes + 1), false, false },
         { "bank header at the program size", chunk (bank, programChunkBytes), false, false },
         { "program header at the bank size", chunk (patch, bankChunkBytes), false, false },
         { "foreign header", chunk ("vazoVemoraSettingsVersion101", programChunkBytes), false, false },
@@ -167,14 +183,16 @@ TEST_F (StateChunks, BankChunkOfAFreshProcessor)
     ASSERT_NE (slotZero, edit);
     const auto chunk = bankChunk();
 
-    ASSERT_EQ ((int) chunk.size(), bankChunkBytes);
+    ASSERT_EQ ((int) chunk.size(), bankChunkWithPlaceBytes);
     EXPECT_EQ (juce::String::fromUTF8 ((const char*) chunk.data(), 24), "vazoVemoraBankVersion100");
 
     // The slots as they were; then the edit buffer is the current image and is stored into slot 0.
     EXPECT_EQ (Bytes (chunk.begin() + 24, chunk.begin() + 24 + programSize), slotZero);
-    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.end() - 1), edit);
+    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.begin() + (long) indexOffset), edit);
     EXPECT_EQ (slot (0), edit);
-    EXPECT_EQ (chunk.back(), 0);
+    EXPECT_EQ (chunk[indexOffset], 0);
+    // The place: user bank 1, program 1, volume 100.
+    EXPECT_EQ (Bytes (chunk.begin() + bankChunkBytes, chunk.end()), (Bytes { 0, 0, 100 }));
     EXPECT_EQ (engine().currentPreset, 0);
 
     for (int n = 1; n < 128; ++n)
@@ -190,8 +208,8 @@ TEST_F (StateChunks, BankChunkCarriesTheEditBufferWithItsEdits)
     const auto chunk = bankChunk();
 
     EXPECT_EQ (Bytes (chunk.begin() + 24 + 5 * programSize, chunk.begin() + 24 + 6 * programSize), stored);
-    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.end() - 1), editBuffer());
-    EXPECT_EQ (chunk.back(), 5);
+    EXPECT_EQ (Bytes (chunk.begin() + 24 + 128 * programSize, chunk.begin() + (long) indexOffset), editBuffer());
+    EXPECT_EQ (chunk[indexOffset], 5);
     EXPECT_EQ (slot (5), stored); // saving the state does not store the edits into the slot
 }
 
@@ -247,6 +265,62 @@ TEST_F (StateChunks, RoundTripIntoAFreshProcessor)
     EXPECT_EQ (toBytes (again), chunk);
 }
 
+TEST_F (StateChunks, ThePlaceAndTheVolumeComeBack)
+{
+    engine().PROGRAM_MESSAGE (20, 4, false); // a factory bank
+    engine().volume = 73;
+    processor->setCurrentProgram (9);
+    const auto chunk = bankChunk();
+    EXPECT_EQ (Bytes (chunk.begin() + bankChunkBytes, chunk.end()), (Bytes { 20, 4, 73 }));
+
+    VemoraAudioProcessor other (vemora::test::testEngineOptions (BuildVariant::Control));
+    other.engine.takeGuiEvents();
+    other.setStateInformation (chunk.data(), (int) chunk.size());
+
+    EXPECT_EQ (other.engine.currentBank, 20);
+    EXPECT_EQ (other.engine.currentProgram, 4);
+    EXPECT_EQ (other.engine.volume, 73);
+    EXPECT_EQ (other.getCurrentProgram(), 9);
+    const auto words = other.engine.takeGuiEvents();
+    EXPECT_EQ (std::vector<juce::uint32> (words.begin(), words.end()),
+               (std::vector<juce::uint32> { GuiEvent::showProgram, GuiEvent::paramChanged (1004) }));
+
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    EXPECT_EQ (toBytes (again), chunk);
+}
+
+// Every project saved before the place was kept holds the first layout.
+TEST_F (StateChunks, AChunkWithoutThePlaceStillLoadsAndKeepsThePlace)
+{
+    processor->changeProgramName (30, "First Layout");
+    processor->setCurrentProgram (11);
+    setEditByte (44, 17);
+    auto chunk = bankChunk();
+    chunk.resize ((size_t) bankChunkBytes);
+    const auto expected = snapshot();
+
+    VemoraAudioProcessor other (vemora::test::testEngineOptions());
+    other.engine.PROGRAM_MESSAGE (5, 6, false);
+    other.engine.volume = 90;
+    other.setStateInformation (chunk.data(), (int) chunk.size());
+
+    for (int n = 0; n < 128; ++n)
+        ASSERT_EQ (toBytes (other.engine.presetBank->GetDataM (n)), expected.slots[(size_t) n]) << n;
+    EXPECT_EQ (Bytes (other.engine.presetBank->editBuffer, other.engine.presetBank->editBuffer + programSize), expected.edit);
+    EXPECT_EQ (other.getCurrentProgram(), 11);
+    EXPECT_EQ (other.engine.currentBank, 5);
+    EXPECT_EQ (other.engine.currentProgram, 6);
+    EXPECT_EQ (other.engine.volume, 90);
+
+    juce::MemoryBlock again;
+    other.getStateInformation (again);
+    auto saved = toBytes (again);
+    EXPECT_EQ (Bytes (saved.begin() + bankChunkBytes, saved.end()), (Bytes { 5, 6, 90 }));
+    saved.resize ((size_t) bankChunkBytes);
+    EXPECT_EQ (saved, chunk);
+}
+
 TEST_F (StateChunks, RefusedChunksChangeNothing)
 {
     processor->setCurrentProgram (6);
@@ -278,8 +352,14 @@ TEST_F (StateChunks, RefusedChunksChangeNothing)
         { "header only", resized (bank, 24) },
         { "one byte short", resized (bank, bank.size() - 1) },
         { "one byte long", resized (bank, bank.size() + 1) },
+        { "without the place, one byte short", resized (bank, bankChunkBytes - 1) },
+        { "without the place, one byte long", resized (bank, bankChunkBytes + 1) },
         { "foreign header", withByte (bank, 0, 'V') },
-        { "index past the presets", withByte (bank, bank.size() - 1, 128) },
+        { "index past the presets", withByte (bank, indexOffset, 128) },
+        { "without the place, index past the presets", withByte (resized (bank, bankChunkBytes), indexOffset, 128) },
+        { "a bank past the synth banks", withByte (bank, bankChunkBytes, 32) },
+        { "a program past a bank", withByte (bank, bankChunkBytes + 1, 16) },
+        { "a volume past 127", withByte (bank, bankChunkBytes + 2, 128) },
         { "a program chunk", program },
     };
 
@@ -363,7 +443,9 @@ TEST_F (StateChunks, ReadersAndWritersOnTwoThreadsNeverMix)
     auto b = a;
     for (int n = 0; n < 129; ++n)
         std::memset (b.data() + 24 + n * programSize, n + 1, programSize);
-    b.back() = 1;
+    b[indexOffset] = 1;
+    b[(size_t) bankChunkBytes] = 17; // a factory bank
+    b.back() = 1;                    // volume
 
     processor->setStateInformation (a.data(), (int) a.size());
     ASSERT_EQ (bankChunk(), a);
@@ -420,7 +502,7 @@ TEST_F (StateChunks, SavesStayWholeWhileAnEditorRewritesTheBank)
     {
         last = bankChunk();
         const auto first = last[24];
-        torn += std::all_of (last.begin() + 24, last.end() - 1, [first] (juce::uint8 b) { return b == first; }) ? 0 : 1;
+        torn += std::all_of (last.begin() + 24, last.begin() + (long) indexOffset, [first] (juce::uint8 b) { return b == first; }) ? 0 : 1;
     }
 
     stop = true;
@@ -438,7 +520,7 @@ TEST_F (StateChunks, RestoreWhateverTheBankHeldBefore)
     auto chunk = bankChunk();
     for (int n = 0; n < 129; ++n)
         std::memset (chunk.data() + 24 + n * programSize, 0x20 + n % 64, programSize);
-    chunk.back() = 5;
+    chunk[indexOffset] = 5;
 
     for (int heldSlots : { 0, 64, 128, 130 })
     {

@@ -115,10 +115,54 @@ TEST (StateFixtures, BankChunkRestoresPresetsCurrentProgramAndEditBuffer)
         for (const auto& [slot, name] : names)
             EXPECT_EQ (processor.getProgramName (slot), name) << slot;
 
-        // Written again, the chunk is the same bytes.
+        // Written again, the chunk is the same bytes, followed by the place, which this first
+        // layout did not carry: a new instance's, user bank 1, program 1, volume 100.
+        juce::MemoryBlock again;
+        processor.getStateInformation (again);
+        const auto saved = toBytes (again);
+        EXPECT_TRUE (range (saved, 0, chunk.size()) == chunk);
+        EXPECT_EQ (range (saved, chunk.size(), saved.size() - chunk.size()), (Bytes { 0, 0, 100 }));
+    }
+}
+
+TEST (StateFixtures, BankChunkWithThePlaceRestoresThePlaceAndTheVolume)
+{
+    const auto chunk = fixture ("bank_place.chunk");
+    ASSERT_EQ (chunk.size(), (size_t) VemoraAudioProcessor::bankChunkSize() + 3);
+    const auto firstLayout = range (chunk, 0, (size_t) VemoraAudioProcessor::bankChunkSize());
+
+    for (auto variant : variants)
+    {
+        SCOPED_TRACE (variant == BuildVariant::Instrument ? "instrument" : "control");
+        VemoraAudioProcessor processor (vemora::test::testEngineOptions (variant));
+        processor.setStateInformation (chunk.data(), (int) chunk.size());
+
+        EXPECT_EQ (processor.getCurrentProgram(), 7);
+        EXPECT_EQ (editBufferOf (processor), range (chunk, currentImageOffset, programSize));
+        EXPECT_EQ (processor.engine.currentBank, 19);
+        EXPECT_EQ (processor.engine.currentProgram, 3);
+        EXPECT_EQ (processor.engine.volume, 73);
+        EXPECT_EQ (processor.getParameterText (2), "73");
+        EXPECT_EQ (processor.getParameterText (35), "350");
+        EXPECT_NE (toBytes (processor.engine.synthBanks[19]->GetDataM (3))[2], editBufferOf (processor)[2]) << "an edit";
+        EXPECT_EQ (processor.getParameter (0), 1.0f); // a factory bank reads as the last user bank
+
+        // The current image is the factory program with its edit, not a preset slot.
+        auto factory = toBytes (processor.engine.synthBanks[19]->GetDataM (3));
+        EXPECT_EQ (processor.getProgramName (7), "Fixture Seven");
+        EXPECT_EQ (juce::String::fromUTF8 ((const char*) editBufferOf (processor).data() + 195, 16),
+                   juce::String::fromUTF8 ((const char*) factory.data() + 195, 16));
+
         juce::MemoryBlock again;
         processor.getStateInformation (again);
         EXPECT_TRUE (toBytes (again) == chunk);
+
+        // The same bytes without the place are a chunk of the first layout: the place stays.
+        VemoraAudioProcessor older (vemora::test::testEngineOptions (variant));
+        older.setStateInformation (firstLayout.data(), (int) firstLayout.size());
+        EXPECT_EQ (editBufferOf (older), range (chunk, currentImageOffset, programSize));
+        EXPECT_EQ (older.engine.currentBank, 0);
+        EXPECT_EQ (older.engine.volume, 100);
     }
 }
 

@@ -29,7 +29,7 @@ constexpr int numPrograms = VemoraAudioProcessor::numPrograms;
 std::vector<juce::uint8>& acceptedChunk (const juce::String& header, int chunkSize, const juce::uint8* fill, size_t fillSize)
 {
     static std::vector<juce::uint8> bankChunk, programChunk;
-    auto& chunk = chunkSize == StateChunk::bankChunkSize() ? bankChunk : programChunk;
+    auto& chunk = chunkSize == StateChunk::bankChunkWithPlaceSize() ? bankChunk : programChunk;
     chunk.assign ((size_t) chunkSize, 0);
 
     const auto headerSize = (size_t) header.length();
@@ -72,15 +72,29 @@ extern "C" int LLVMFuzzerTestOneInput (const juce::uint8* data, size_t size)
 
     if (mode <= 1)
     {
-        // A bank chunk: mode 1 keeps the current index byte as given, so refused indexes come too.
-        auto& chunk = acceptedChunk (StateChunk::Header_Bank(), StateChunk::bankChunkSize(), fill, fillSize);
-        chunk.back() = mode == 0 ? (juce::uint8) (data[1] % numPrograms) : data[1];
+        // A bank chunk with its place: mode 1 keeps the current index and the place as the
+        // program bytes left them, so refused ones come too.
+        auto& chunk = acceptedChunk (StateChunk::Header_Bank(), StateChunk::bankChunkWithPlaceSize(), fill, fillSize);
+        auto* index = chunk.data() + StateChunk::bankChunkSize() - 1;
+        auto* place = index + 1;
+        if (mode == 0)
+        {
+            *index = (juce::uint8) (data[1] % numPrograms);
+            place[0] %= 32;
+            place[1] %= 16;
+            place[2] &= 0x7F;
+        }
+        else
+        {
+            *index = data[1];
+        }
         p.setStateInformation (chunk.data(), (int) chunk.size());
 
+        const auto read = StateChunk::placeOf (chunk.data(), (juce::int64) chunk.size());
         juce::MemoryBlock saved;
         p.getStateInformation (saved);
-        if ((int) saved.getSize() != StateChunk::bankChunkSize()
-            || (chunk.back() < numPrograms && ! sameBytes (saved, chunk)))
+        if ((int) saved.getSize() != StateChunk::bankChunkWithPlaceSize()
+            || (*index < numPrograms && read && read->isValid() && ! sameBytes (saved, chunk)))
             std::abort();
     }
     else if (mode == 2)

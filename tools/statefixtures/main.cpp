@@ -1,5 +1,6 @@
-// Writes one program chunk, one bank chunk and one set of settings-folder files, each with
-// some content of its own, into the folder given. The tests check the committed copies.
+// Writes one program chunk, two bank chunks (without and with the place) and one set of
+// settings-folder files, each with some content of its own, into the folder given. The tests
+// check the committed copies.
 //
 // usage: vemora_statefixtures <output folder>
 
@@ -77,6 +78,15 @@ int main (int argc, char** argv)
         processor.getCurrentProgramStateInformation (program); // stores the edits into slot 7
         ok = write (out.getChildFile ("bank.chunk"), bank) && ok;
         ok = write (out.getChildFile ("program.chunk"), program) && ok;
+
+        // The place: program 4 of factory bank 4 chosen as the bank browser does, MASTER VOLUME
+        // at 73 and OSC 1 PITCH edited; this bank chunk carries the place after the first layout.
+        processor.engine.PROGRAM_MESSAGE (19, 3, false);
+        processor.setParameter (2, 73.0f / 127.0f); // VOLUME
+        processor.setParameter (35, 0.75f);         // OSC 1 PITCH
+        juce::MemoryBlock placed;
+        processor.getStateInformation (placed);
+        ok = write (out.getChildFile ("bank_place.chunk"), placed) && ok;
 
         // Settings: MIDI channel 5, clock on, key velocity 90; ports by name with the small
         // SysEx pieces; one synthesizer program renamed in the bank cache.

@@ -1,0 +1,106 @@
+#include "plugin/HostValueSync.h"
+
+#include "plugin/PluginProcessor.h"
+
+#include <cmath>
+#include <limits>
+
+HostValueSync::HostValueSync (VemoraAudioProcessor& owner) : processor (owner)
+{
+    for (auto& v : held)
+        v.store (std::numeric_limits<float>::quiet_NaN(), std::memory_order_relaxed);
+}
+
+HostValueSync::~HostValueSync()
+{
+    stop();
+}
+
+void HostValueSync::start()
+{
+    if (! listening)
+        processor.addListener (this);
+    listening = true;
+    startTimer (intervalMs);
+}
+
+void HostValueSync::stop()
+{
+    stopTimer();
+    if (listening)
+        processor.removeListener (this);
+    listening = false;
+}
+
+void HostValueSync::hostHolds (int hostIndex, float value) noexcept
+{
+    if (juce::isPositiveAndBelow (hostIndex, numValues))
+        held[(size_t) hostIndex].store (value, std::memory_order_relaxed);
+}
+
+void HostValueSync::timerCallback()
+{
+    followNow();
+}
+
+void HostValueSync::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
+{
+    // An empty report is the wrapper's: a call of the host's has ended, on the host's thread.
+    const bool empty = ! (details.programChanged || details.parameterInfoChanged || details.latencyChanged
+                          || details.nonParameterStateChanged);
+    if (empty)
+        followNow();
+}
+
+HostValueSync::Signature HostValueSync::readSignature() const
+{
+    auto& engine = processor.engine;
+    Signature s;
+    s.words = engine.guiWordsPushed.load (std::memory_order_relaxed);
+
+    const juce::ScopedLock sl (engine.engineLock);
+    s.bank = engine.currentBank;
+    s.program = engine.currentProgram;
+    s.volume = engine.volume;
+    s.seqPlay = engine.seqPlay;
+    s.seqRecord = engine.seqRecord;
+    return s;
+}
+
+bool HostValueSync::followNow()
+{
+    const juce::ScopedLock sl (followLock);
+
+    // The announcement below reaches this object's own listener too.
+    if (telling)
+        return false;
+
+    const auto seen = readSignature();
+    if (looked && seen == lastSeen)
+        return false;
+
+    looked = true;
+    lastSeen = seen;
+    processor.readHostValues (current.data());
+
+    // Compared in the host's steps: a value the host wrote between two steps reads back as the
+    // step, which is no change.
+    auto step = [this] (int i, float v) { return std::nearbyint ((double) v * processor.hostMaximum (i)); };
+
+    bool stale = false;
+    for (int i = 0; i < numValues && ! stale; ++i)
+    {
+        const float h = held[(size_t) i].load (std::memory_order_relaxed);
+        stale = std::isnan (h) || step (i, h) != step (i, current[(size_t) i]);
+    }
+
+    if (! stale)
+        return false;
+
+    for (int i = 0; i < numValues; ++i)
+        held[(size_t) i].store (current[(size_t) i], std::memory_order_relaxed);
+
+    const juce::ScopedValueSetter<bool> announcing (telling, true);
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+    return true;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/VemoraJuce.h"
+
+#include <array>
+#include <atomic>
+
+class VemoraAudioProcessor;
+
+// Keeps the values that a host holds of the parameters in step with the plug-in's own. A VST3
+// host keeps a copy of every value, refreshed only when it restores a state or when the
+// processor reports one parameter. A program replaced as a whole (a preset, BANK or PROGRAM, a
+// received program, a library record) would leave that copy stale, and a host that writes its
+// copy back, as some do when a project is reopened, would overwrite the program with it.
+//
+// So the values are compared, in the host's steps, with what the host last wrote or was told,
+// after the call that made a change has returned: on the message thread a little after anything
+// changed, and when the VST3 wrapper says that a call of the host's has ended on its thread (an
+// empty change report). When any differ, the processor announces a program change, on which the
+// wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no gesture, no edit for
+// the host to record or echo, nothing sent to the synthesizer. The audio thread only ever stores
+// what the host wrote.
+class HostValueSync : private juce::Timer,
+                      private juce::AudioProcessorListener
+{
+public:
+    static constexpr int numValues = 1120;
+    static constexpr int intervalMs = 50;
+
+    explicit HostValueSync (VemoraAudioProcessor& owner);
+    ~HostValueSync() override;
+
+    // Message thread, or a thread holding the MessageManagerLock.
+    void start();
+    void stop();
+
+    // The host wrote this normalised value, or was told it. Any thread; never waits.
+    void hostHolds (int hostIndex, float value) noexcept;
+
+    // Not on the audio thread: when anything changed since the last look and the host's copy
+    // differs from the plug-in's values, tells the host. True when it did.
+    bool followNow();
+
+private:
+    void timerCallback() override;
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+
+    // What tells that something may have changed: the GUI words pushed, and the values that
+    // some roads change without a word.
+    struct Signature
+    {
+        juce::uint32 words = 0;
+        int bank = -1, program = -1, volume = -1, seqPlay = -1, seqRecord = -1;
+        bool operator== (const Signature& o) const noexcept
+        {
+            return words == o.words && bank == o.bank && program == o.program && volume == o.volume
+                   && seqPlay == o.seqPlay && seqRecord == o.seqRecord;
+        }
+    };
+
+    Signature readSignature() const;
+
+    VemoraAudioProcessor& processor;
+    std::array<std::atomic<float>, numValues> held;   // NaN: not known (nothing told yet)
+    juce::CriticalSection followLock;                  // the message thread and the host's may both look
+    std::array<float, numValues> current {};          // the plug-in's values, under followLock
+    Signature lastSeen;
+    bool looked = false;
+    bool telling = false;
+    bool listening = false;
+
+    JUCE_DECLARE_NON_COPYABLE (HostValueSync)
+};
