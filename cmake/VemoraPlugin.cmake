@@ -20,7 +20,7 @@
 # and the text that replaces it (<name>.mended).
 set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
 set(VEMORA_WRAPPER_MENDS run-loop-count param-takes-value program-takes-value controller-host-thread
-    controller-view-opens controller-copies program-changed)
+    controller-view-opens controller-copies program-changed component-state-sets-copies)
 set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)

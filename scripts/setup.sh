@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     build-essential g++ cmake ninja-build ccache pkg-config
     juce-modules-source
-    libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev
+    libasound2-dev libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxtst-dev
     libfreetype-dev libfontconfig1-dev libpng-dev libjpeg-dev
     fonts-liberation2 fonts-crosextra-carlito
     xvfb xauth

@@ -934,3 +934,24 @@ TEST_F (HostParameters, RestoringAStateTellsTheHostNothingWhileItRestores)
     EXPECT_TRUE (processor->hostValues.followNow());
     EXPECT_EQ (host.programChanges, 1);
 }
+
+// The VST3 wrapper reports an empty change when a call of the host's has ended on the host's
+// thread: the processor catches up then, so that a preset the host chose reaches the host's copy
+// before the call returns, whichever thread the message loop runs on.
+TEST_F (HostParameters, AnEmptyChangeReportIsTheCueToCatchUp)
+{
+    processor->hostValues.followNow();
+    host.programChanges = 0;
+
+    processor->setCurrentProgram (9);
+    EXPECT_EQ (host.programChanges, 0);
+
+    processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails{});
+    EXPECT_EQ (host.programChanges, 1);
+
+    // Nothing new: nothing told. Other reports are no cue.
+    processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails{});
+    processor->setCurrentProgram (10);
+    processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails().withLatencyChanged (true));
+    EXPECT_EQ (host.programChanges, 1);
+}

@@ -40,8 +40,18 @@ if(TARGET vemora_vst3host)
                     $<TARGET_FILE:vemora_vst3host> "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --two-editors)
     endforeach()
 
+    # The host's copy of the values after the plug-in changed them itself, and a project reopened
+    # by a host that writes back what it had read. The editor gets real clicks, so on an X server
+    # of its own.
+    foreach(name VemoraInstrument VemoraControl)
+        add_test(NAME host.host_copy.${name}
+            COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
+                    $<TARGET_FILE:vemora_vst3host> "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --host-copy)
+    endforeach()
+
     # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).
-    foreach(test host.VemoraInstrument host.VemoraControl host.two_editors.VemoraInstrument host.two_editors.VemoraControl)
+    foreach(test host.VemoraInstrument host.VemoraControl host.two_editors.VemoraInstrument host.two_editors.VemoraControl
+                 host.host_copy.VemoraInstrument host.host_copy.VemoraControl)
         set(home "${CMAKE_BINARY_DIR}/host-test-home/${test}")
         add_test(NAME prepare_home.${test}
             COMMAND sh -c "rm -rf '${home}' && mkdir -p '${home}'")

@@ -3,6 +3,7 @@
 
 #include "EditorLoopChecks.h"
 #include "FactoryInfo.h"
+#include "HostCopyChecks.h"
 #include "HostSupport.h"
 #include "ParameterChecks.h"
 #include "ThreadChecks.h"
@@ -40,7 +41,7 @@ struct Options
     juce::String bundle, name, category, version, screenshot;
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
-    bool distinctIds = false, idsAreIndexes = false, threads = false, twoEditors = false;
+    bool distinctIds = false, idsAreIndexes = false, threads = false, twoEditors = false, hostCopy = false;
     std::map<int, juce::String> paramNames;
     hostcheck::ValueChecks values;
 };
@@ -73,6 +74,7 @@ Options parse (int argc, char** argv)
         else if (a == "--ids-are-indexes") o.idsAreIndexes = true;
         else if (a == "--threads")    o.threads = true;
         else if (a == "--two-editors") o.twoEditors = true;
+        else if (a == "--host-copy")  o.hostCopy = true;
         else if (a == "--reference")  o.values.referenceTool = next();
         else if (a == "--variant")    o.values.variant = next();
         else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
@@ -236,6 +238,9 @@ int run (const Options& o)
     if (o.twoEditors)
         hostcheck::checkTwoEditors (format, desc);
 
+    if (o.hostCopy)
+        hostcheck::checkHostCopy (format, desc);
+
     instance->releaseResources();
     instance.reset();
 
@@ -252,7 +257,7 @@ int main (int argc, char** argv)
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--version V] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
-                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors]\n"
+                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors] [--host-copy]\n"
                      "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
                      "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;

@@ -1,0 +1,437 @@
+#include "HostCopyChecks.h"
+
+#include "HostSupport.h"
+#include "ParameterChecks.h"
+
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <functional>
+#include <iostream>
+#include <vector>
+
+namespace hostcheck
+{
+namespace
+{
+constexpr int waitMs = 10000;
+
+// The bank chunk as hosts keep it: the first layout, then the place (synth bank, program,
+// master volume). Inside the state that JUCE's hosting keeps, JUCE's private data follows it; a
+// wrapper built to replace a VST2 plug-in would put its own bank block ("CcnK", with two size
+// fields) in front of it.
+constexpr int firstLayoutBytes = 528409;
+constexpr int placeBytes = 3;
+constexpr int chunkBytes = firstLayoutBytes + placeBytes;
+constexpr int currentImageOffset = 24 + 128 * 4096;
+const juce::String bankHeader ("vazoVemoraBankVersion100");
+
+using Values = std::vector<float>;
+
+struct Hosted
+{
+    std::unique_ptr<juce::AudioPluginInstance> instance;
+    juce::Array<juce::AudioProcessorParameter*> params;
+
+    // What the host reads: its copy.
+    Values hostValues() const
+    {
+        Values v;
+        for (auto* p : params)
+            v.push_back (p->getValue());
+        return v;
+    }
+
+    juce::MemoryBlock state() const
+    {
+        juce::MemoryBlock m;
+        instance->getStateInformation (m);
+        return m;
+    }
+
+    void restore (const juce::MemoryBlock& s) { instance->setStateInformation (s.getData(), (int) s.getSize()); }
+
+    // One audio block: what the host set reaches the processor, with the MIDI given.
+    void block (juce::MidiBuffer midi = {})
+    {
+        juce::AudioBuffer<float> audio (2, 512);
+        audio.clear();
+        instance->processBlock (audio, midi);
+    }
+};
+
+Hosted host (juce::VST3PluginFormat& format, const juce::PluginDescription& desc)
+{
+    Hosted h;
+    juce::String error;
+    h.instance = format.createInstanceFromDescription (desc, 48000.0, 512, error);
+    if (h.instance != nullptr)
+    {
+        h.instance->prepareToPlay (48000.0, 512);
+        h.params = ownParameters (*h.instance);
+    }
+    return h;
+}
+
+//==============================================================================
+std::unique_ptr<juce::XmlElement> stateXml (const juce::MemoryBlock& state)
+{
+    return juce::AudioProcessor::getXmlFromBinary (state.getData(), (int) state.getSize());
+}
+
+juce::MemoryBlock componentBytes (const juce::XmlElement* xml)
+{
+    juce::MemoryBlock bytes;
+    if (auto* component = xml != nullptr ? xml->getChildByName ("IComponent") : nullptr)
+        bytes.fromBase64Encoding (component->getAllSubText());
+    return bytes;
+}
+
+int find (const juce::MemoryBlock& bytes, const juce::String& text)
+{
+    const auto* begin = static_cast<const char*> (bytes.getData());
+    const auto* end = begin + bytes.getSize();
+    const auto* utf8 = text.toRawUTF8();
+    const auto* at = std::search (begin, end, utf8, utf8 + text.getNumBytesAsUTF8());
+    return at == end ? -1 : (int) (at - begin);
+}
+
+juce::uint32 bigEndianAt (const juce::MemoryBlock& bytes, int offset)
+{
+    return juce::ByteOrder::bigEndianInt (static_cast<const char*> (bytes.getData()) + offset);
+}
+
+void setBigEndianAt (juce::MemoryBlock& bytes, int offset, juce::uint32 value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[offset + i] = (char) ((value >> (24 - 8 * i)) & 0xFF);
+}
+
+// Where the bank chunk and the wrapper's bank block (-1: none) lie in the component's state; a
+// chunk at -1 when the state is not laid out as expected.
+struct Layout
+{
+    int chunk = -1, bankBlock = -1;
+};
+
+Layout layoutOf (const juce::MemoryBlock& component)
+{
+    Layout l { find (component, bankHeader), find (component, "CcnK") };
+    const int size = (int) component.getSize();
+    const bool chunkWhole = l.chunk >= 0 && l.chunk + chunkBytes <= size;
+    const bool bankBlockKnown = l.bankBlock < 0
+                                || (l.bankBlock + 8 <= l.chunk && l.chunk >= 4
+                                    && (int) bigEndianAt (component, l.chunk - 4) == size - l.chunk
+                                    && (int) bigEndianAt (component, l.bankBlock + 4) == size - l.bankBlock - 8);
+    return chunkWhole && bankBlockKnown ? l : Layout();
+}
+
+juce::MemoryBlock ourChunk (const juce::MemoryBlock& state)
+{
+    const auto component = componentBytes (stateXml (state).get());
+    const auto l = layoutOf (component);
+    return l.chunk < 0 ? juce::MemoryBlock() : juce::MemoryBlock (static_cast<const char*> (component.getData()) + l.chunk, chunkBytes);
+}
+
+// The state with another bank chunk in place of ours, its size fields following.
+juce::MemoryBlock withChunk (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)
+{
+    auto xml = stateXml (state);
+    const auto component = componentBytes (xml.get());
+    const auto l = layoutOf (component);
+    if (l.chunk < 0)
+        return {};
+
+    const auto* bytes = static_cast<const char*> (component.getData());
+    juce::MemoryBlock rebuilt (bytes, (size_t) l.chunk);
+    rebuilt.append (chunk.getData(), chunk.getSize());
+    rebuilt.append (bytes + l.chunk + chunkBytes, component.getSize() - (size_t) (l.chunk + chunkBytes));
+
+    if (l.bankBlock >= 0)
+    {
+        const auto delta = (juce::uint32) ((int) chunk.getSize() - chunkBytes);
+        setBigEndianAt (rebuilt, l.chunk - 4, bigEndianAt (component, l.chunk - 4) + delta);
+        setBigEndianAt (rebuilt, l.bankBlock + 4, bigEndianAt (component, l.bankBlock + 4) + delta);
+    }
+
+    auto* element = xml->getChildByName ("IComponent");
+    element->deleteAllTextElements();
+    element->addTextElement (rebuilt.toBase64Encoding());
+
+    juce::MemoryBlock out;
+    juce::AudioProcessor::copyXmlToBinary (*xml, out);
+    return out;
+}
+
+juce::String placeText (const juce::MemoryBlock& chunk)
+{
+    if ((int) chunk.getSize() != chunkBytes)
+        return "none";
+    const auto* p = static_cast<const juce::uint8*> (chunk.getData()) + firstLayoutBytes;
+    return "synth bank " + juce::String (p[0]) + ", program " + juce::String (p[1]) + ", volume " + juce::String (p[2]);
+}
+
+int placeByte (const Hosted& h, int which)
+{
+    const auto chunk = ourChunk (h.state());
+    return (int) chunk.getSize() == chunkBytes ? static_cast<const juce::uint8*> (chunk.getData())[firstLayoutBytes + which] : -1;
+}
+
+// The plug-in's own values, as a host reads them right after restoring its state: the VST3
+// wrapper then takes every value from the processor.
+Values ownValues (Hosted& oracle, const juce::MemoryBlock& state)
+{
+    oracle.restore (state);
+    return oracle.hostValues();
+}
+
+int differing (const Values& a, const Values& b)
+{
+    int n = 0;
+    for (size_t i = 0; i < std::min (a.size(), b.size()); ++i)
+        n += a[i] != b[i] ? 1 : 0;
+    return n + (int) std::max (a.size(), b.size()) - (int) std::min (a.size(), b.size());
+}
+
+juce::String firstDifferences (const Hosted& h, const Values& read, const Values& own)
+{
+    juce::StringArray items;
+    for (size_t i = 0; i < read.size() && i < own.size() && items.size() < 4; ++i)
+        if (read[i] != own[i])
+            items.add (juce::String ((int) i) + " \"" + h.params[(int) i]->getName (64) + "\" " + juce::String (read[i], 4)
+                       + " for " + juce::String (own[i], 4));
+    return juce::String (differing (read, own)) + " differ: " + items.joinIntoString ("; ");
+}
+
+// After a road that changes values, the host's copy comes to equal the plug-in's own.
+void checkRoad (Hosted& a, Hosted& oracle, const juce::String& road, const std::function<void()>& take,
+                const std::function<bool()>& taken = nullptr)
+{
+    const auto before = a.hostValues();
+    take();
+    if (taken != nullptr && ! hostsupport::pumpUntil (taken, waitMs))
+    {
+        check (false, road + ": it happened");
+        return;
+    }
+
+    const auto own = ownValues (oracle, a.state());
+    check (differing (before, own) > 0, road + ": " + juce::String (differing (before, own)) + " values changed");
+
+    const bool follows = hostsupport::pumpUntil ([&] { return a.hostValues() == own; }, waitMs);
+    check (follows, road + ": the values the host reads are the plug-in's own"
+                        + (follows ? juce::String() : " (" + firstDifferences (a, a.hostValues(), own) + ")"));
+}
+
+// A project saved and reopened: the state restored into a new instance, then every value the
+// host had read written back in index order, as text with six decimals, the way hosts keep them.
+void checkReopen (juce::VST3PluginFormat& format, const juce::PluginDescription& desc, Hosted& a, Hosted& oracle,
+                  const juce::String& where)
+{
+    const auto read = a.hostValues();
+    const auto saved = a.state();
+    const auto savedChunk = ourChunk (saved);
+
+    auto b = host (format, desc);
+    if (b.instance == nullptr || b.params.size() != a.params.size())
+    {
+        check (false, "an instance to reopen the project in");
+        return;
+    }
+
+    b.restore (saved);
+    for (int i = 0; i < b.params.size(); ++i)
+        b.params[i]->setValue (juce::String (read[(size_t) i], 6).getFloatValue());
+    b.block(); // the values written reach the processor with the next block too
+
+    const auto after = b.state();
+    const auto afterChunk = ourChunk (after);
+    check (afterChunk == savedChunk,
+           "reopened with a place in " + where + " (" + placeText (savedChunk) + "), the values written back change no byte of the bank chunk"
+               + (afterChunk == savedChunk ? juce::String() : " (now " + placeText (afterChunk) + ")"));
+
+    const auto own = ownValues (oracle, after);
+    check (own == read, "reopened with a place in " + where + ", the plug-in's values are those the host had read"
+                            + (own == read ? juce::String() : " (" + firstDifferences (b, read, own) + ")"));
+
+    b.instance->releaseResources();
+}
+
+//==============================================================================
+// A quick click of the first button at a point of the screen, as a pointer device makes it.
+bool clickAt (juce::Point<int> point)
+{
+    Display* display = XOpenDisplay (nullptr);
+    if (display == nullptr)
+        return false;
+
+    int event = 0, error = 0, major = 0, minor = 0;
+    const bool ok = XTestQueryExtension (display, &event, &error, &major, &minor) != False;
+    if (ok)
+    {
+        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        XSync (display, False);
+    }
+    XCloseDisplay (display);
+    return ok;
+}
+
+int changedPixels (const juce::Image& a, const juce::Image& b)
+{
+    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
+        return 0;
+    int n = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    return n;
+}
+
+// The editor at scale 1: the app bar's BANKS button, and in the bank browser (24 px below the
+// top) the bank buttons and the program grid's rows.
+constexpr juce::Point<int> banksButton { 70, 11 };
+juce::Point<int> bankButton (int bank) { return { (bank < 16 ? 12 : 102) + 40, 24 + 50 + 28 * (bank % 16) + 9 }; }
+juce::Point<int> gridRow (int row) { return { 202 + 175, 24 + 50 + 46 * row + 23 }; }
+const juce::Rectangle<int> bankColumns { 0, 74, 190, 28 * 16 };
+
+struct OpenEditor
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<hostsupport::EditorWindow> window;
+
+    juce::Point<int> origin() const { return window->editorScreenBounds().getPosition(); }
+
+    // Opens it and waits until it is painted on the screen.
+    bool open (Hosted& h)
+    {
+        editor.reset (h.instance->createEditorIfNeeded());
+        if (editor == nullptr)
+            return false;
+        window = std::make_unique<hostsupport::EditorWindow> (*editor);
+        return hostsupport::pumpUntil ([&] {
+            const auto shot = hostsupport::grabScreen (bankColumns + origin());
+            return shot.isValid() && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
+        }, waitMs);
+    }
+
+    void close()
+    {
+        window.reset();
+        editor.reset();
+        hostsupport::pump (200);
+    }
+};
+
+void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescription& desc, Hosted& a, Hosted& oracle)
+{
+    // The first editor of an instance shows the about panel, which holds the clicks while it is
+    // up; an editor closed and opened again does not.
+    OpenEditor first;
+    check (first.open (a), "the editor is on the screen");
+    first.close();
+
+    OpenEditor e;
+    check (e.open (a), "the editor is on the screen again");
+    if (e.editor == nullptr)
+        return;
+
+    const auto beforeBanks = hostsupport::grabScreen (bankColumns + e.origin());
+    const bool browser = clickAt (e.origin() + banksButton) && hostsupport::pumpUntil ([&] {
+        return changedPixels (beforeBanks, hostsupport::grabScreen (bankColumns + e.origin())) > bankColumns.getWidth() * bankColumns.getHeight() / 10;
+    }, waitMs);
+    check (browser, "a click on BANKS shows the bank browser");
+
+    if (browser)
+    {
+        const int program = placeByte (a, 1);
+        checkRoad (a, oracle, "the bank browser chose a factory bank", [&] { clickAt (e.origin() + bankButton (18)); },
+                   [&] { return placeByte (a, 0) == 18; });
+        checkRoad (a, oracle, "the bank browser chose a program", [&] { clickAt (e.origin() + gridRow (2)); },
+                   [&] { return placeByte (a, 0) == 18 && placeByte (a, 1) != program; });
+    }
+
+    if (desc.isInstrument)
+    {
+        // The audio block selects the program of the host's program change, as the engine does.
+        checkRoad (a, oracle, "a program change in the host's MIDI", [&] {
+            juce::MidiBuffer midi;
+            midi.addEvent (juce::MidiMessage::programChange (1, 11), 0);
+            a.block (midi);
+        }, [&] { return placeByte (a, 1) == 11; });
+    }
+
+    if (placeByte (a, 0) >= 16)
+        checkReopen (format, desc, a, oracle, "a factory bank");
+    else
+        check (false, "the place is in a factory bank for the reopen");
+
+    e.close();
+}
+
+// The first layout (without the place) still loads; a chunk of any other length is refused whole.
+void checkChunkLengths (juce::VST3PluginFormat& format, const juce::PluginDescription& desc, const juce::MemoryBlock& saved)
+{
+    auto c = host (format, desc);
+    if (c.instance == nullptr)
+    {
+        check (false, "an instance for the chunk lengths");
+        return;
+    }
+
+    const auto chunk = ourChunk (saved);
+    const auto fresh = ourChunk (c.state());
+    const juce::MemoryBlock firstLayout (chunk.getData(), (size_t) firstLayoutBytes);
+    c.restore (withChunk (saved, firstLayout));
+    const auto loaded = ourChunk (c.state());
+    const bool same = loaded.getSize() == (size_t) chunkBytes && juce::MemoryBlock (loaded.getData(), (size_t) firstLayoutBytes) == firstLayout;
+    check (same && placeText (loaded) == placeText (fresh),
+           "a state without the place loads whole and keeps the instance's place (" + placeText (loaded) + ")");
+
+    for (int length : { firstLayoutBytes - 1, firstLayoutBytes + 1, chunkBytes - 1, chunkBytes + 1 })
+    {
+        // Another current image, which a chunk taken would bring.
+        auto odd = chunk;
+        odd[currentImageOffset + 100] = (char) (odd[currentImageOffset + 100] ^ 0x55);
+        odd.setSize ((size_t) length, true);
+
+        const auto before = ourChunk (c.state());
+        c.restore (withChunk (saved, odd));
+        check (ourChunk (c.state()) == before, "a state whose bank chunk is " + juce::String (length) + " bytes is refused whole");
+    }
+
+    c.instance->releaseResources();
+}
+} // namespace
+
+void checkHostCopy (juce::VST3PluginFormat& format, const juce::PluginDescription& desc)
+{
+    auto a = host (format, desc);
+    auto oracle = host (format, desc);
+    check (a.instance != nullptr && oracle.instance != nullptr, "instances for the host's copy");
+    if (a.instance == nullptr || oracle.instance == nullptr)
+        return;
+
+    const auto layoutKnown = ourChunk (a.state()).getSize() == (size_t) chunkBytes;
+    check (layoutKnown, "the state holds the bank chunk with its place where the VST3 wrapper puts it");
+    if (! layoutKnown)
+        return;
+
+    checkRoad (a, oracle, "the host chose preset 5", [&] { a.instance->setCurrentProgram (5); });
+    checkRoad (a, oracle, "the host wrote BANK and PROGRAM", [&] {
+        a.params[0]->setValue (3.0f / 15.0f);
+        a.params[1]->setValue (7.0f / 15.0f);
+    });
+
+    a.params[2]->setValue (73.0f / 127.0f); // VOLUME, which only the state's place keeps
+    checkReopen (format, desc, a, oracle, "a user bank");
+
+    checkEditorRoads (format, desc, a, oracle);
+    checkChunkLengths (format, desc, a.state());
+
+    a.instance->releaseResources();
+    oracle.instance->releaseResources();
+}
+} // namespace hostcheck
