@@ -88,6 +88,16 @@ const ShownValue editedValues[] = {
 };
 
 const BuildVariant variants[] = { BuildVariant::Instrument, BuildVariant::Control };
+
+// A new processor that restored the chunk, which saved preset 7 as the current one.
+std::unique_ptr<VemoraAudioProcessor> restoredFrom (BuildVariant variant, const Bytes& chunk)
+{
+    auto processor = std::make_unique<VemoraAudioProcessor> (vemora::test::testEngineOptions (variant));
+    processor->setStateInformation (chunk.data(), (int) chunk.size());
+    EXPECT_EQ (processor->getCurrentProgram(), 7);
+    EXPECT_EQ (editBufferOf (*processor), range (chunk, currentImageOffset, programSize));
+    return processor;
+}
 } // namespace
 
 TEST (StateFixtures, BankChunkRestoresPresetsCurrentProgramAndEditBuffer)
@@ -98,11 +108,9 @@ TEST (StateFixtures, BankChunkRestoresPresetsCurrentProgramAndEditBuffer)
     for (auto variant : variants)
     {
         SCOPED_TRACE (variant == BuildVariant::Instrument ? "instrument" : "control");
-        VemoraAudioProcessor processor (vemora::test::testEngineOptions (variant));
-        processor.setStateInformation (chunk.data(), (int) chunk.size());
+        auto restored = restoredFrom (variant, chunk);
+        auto& processor = *restored;
 
-        EXPECT_EQ (processor.getCurrentProgram(), 7);
-        EXPECT_EQ (editBufferOf (processor), range (chunk, currentImageOffset, programSize));
         for (int slot = 0; slot < 128; ++slot)
             ASSERT_EQ (slotOf (processor, slot), range (chunk, bankHeaderSize + (size_t) slot * programSize, programSize)) << slot;
 
@@ -134,11 +142,9 @@ TEST (StateFixtures, BankChunkWithThePlaceRestoresThePlaceAndTheVolume)
     for (auto variant : variants)
     {
         SCOPED_TRACE (variant == BuildVariant::Instrument ? "instrument" : "control");
-        VemoraAudioProcessor processor (vemora::test::testEngineOptions (variant));
-        processor.setStateInformation (chunk.data(), (int) chunk.size());
+        auto restored = restoredFrom (variant, chunk);
+        auto& processor = *restored;
 
-        EXPECT_EQ (processor.getCurrentProgram(), 7);
-        EXPECT_EQ (editBufferOf (processor), range (chunk, currentImageOffset, programSize));
         EXPECT_EQ (processor.engine.currentBank, 19);
         EXPECT_EQ (processor.engine.currentProgram, 3);
         EXPECT_EQ (processor.engine.volume, 73);
