@@ -7,6 +7,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <vector>
@@ -18,14 +19,15 @@ namespace
 constexpr int waitMs = 10000;
 
 // The bank chunk as hosts keep it: the first layout, then the place (synth bank, program,
-// master volume). Inside the state that JUCE's hosting keeps, JUCE's private data follows it; a
-// wrapper built to replace a VST2 plug-in would put its own bank block ("CcnK", with two size
-// fields) in front of it.
+// master volume). Inside the state that JUCE's hosting keeps, the wrapper's private data follows
+// it (8 zero bytes, the data, its size and "JUCEPrivateData"); a wrapper built to replace a VST2
+// plug-in would put its own bank block ("CcnK", with two size fields) in front of it.
 constexpr int firstLayoutBytes = 528409;
 constexpr int placeBytes = 3;
 constexpr int chunkBytes = firstLayoutBytes + placeBytes;
 constexpr int currentImageOffset = 24 + 128 * 4096;
 const juce::String bankHeader ("vazoVemoraBankVersion100");
+const juce::String privateDataMagic ("JUCEPrivateData");
 
 using Values = std::vector<float>;
 
@@ -119,7 +121,14 @@ Layout layoutOf (const juce::MemoryBlock& component)
 {
     Layout l { find (component, bankHeader), find (component, "CcnK") };
     const int size = (int) component.getSize();
-    const bool chunkWhole = l.chunk >= 0 && l.chunk + chunkBytes <= size;
+
+    // The wrapper's private data begins where a chunk of the full length ends.
+    const int magic = size - privateDataMagic.length();
+    const bool chunkWhole = l.chunk >= 0 && magic - 8 >= l.chunk + chunkBytes + 8
+                            && std::memcmp (static_cast<const char*> (component.getData()) + magic, privateDataMagic.toRawUTF8(),
+                                            (size_t) privateDataMagic.length()) == 0
+                            && (juce::int64) juce::ByteOrder::littleEndianInt64 (static_cast<const char*> (component.getData()) + magic - 8)
+                                   == (juce::int64) (magic - 8 - (l.chunk + chunkBytes + 8));
     const bool bankBlockKnown = l.bankBlock < 0
                                 || (l.bankBlock + 8 <= l.chunk && l.chunk >= 4
                                     && (int) bigEndianAt (component, l.chunk - 4) == size - l.chunk
