@@ -120,7 +120,8 @@ public:
     void SavePortStrings();
     juce::MemoryBlock OpenFileM (juce::File file);                     // empty unless the whole file was read
     // The 128 slots of a whole bank chunk of ours (a preset bank file) replace the preset slots;
-    // the edit buffer, the current preset, the place in the synth banks and the volume stay. False, with nothing changed, for anything else.
+    // the edit buffer, the current preset, the place in the synth banks and the volume stay.
+    // False, with nothing changed, for anything else.
     bool loadPresetSlots (const void* bankChunk, juce::int64 sizeInBytes);
     bool SaveFiles (juce::MemoryBlock& block, const juce::File& file); // true once the data is on the disk
 

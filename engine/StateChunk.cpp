@@ -77,12 +77,6 @@ bool StateChunk::Place::isValid() const noexcept
            && juce::isPositiveAndBelow (volume, 128);
 }
 
-void StateChunk::addPlace (const Place& place, juce::MemoryBlock& block)
-{
-    const juce::uint8 bytes[placeSize] = { (juce::uint8) place.bank, (juce::uint8) place.program, (juce::uint8) place.volume };
-    block.append (bytes, sizeof (bytes));
-}
-
 std::optional<StateChunk::Place> StateChunk::placeOf (const void* bankChunk, juce::int64 sizeInBytes)
 {
     if (bankChunk == nullptr || sizeInBytes != bankChunkWithPlaceSize())

@@ -8,8 +8,8 @@
 // header text and one 4096-byte program image (4124 bytes); a bank chunk is a header text, the
 // 128 preset slots, the current image and the current preset's index (528,409 bytes), now followed
 // by the place: the synth bank and program the current program came from and the master volume,
-// one byte each (528,412 bytes). Hosts and users keep these bytes, so the
-// layout never changes: a bank chunk of either length is read.
+// one byte each (528,412 bytes). Hosts and users keep these bytes, so the layout never changes:
+// a bank chunk of either length is read.
 class StateChunk
 {
 public:
@@ -46,14 +46,7 @@ public:
         int volume = 100; // 0-127
 
         bool isValid() const noexcept;
-        bool operator== (const Place& other) const noexcept
-        {
-            return bank == other.bank && program == other.program && volume == other.volume;
-        }
     };
-
-    // Appends the place's three bytes (after the first layout's 528,409).
-    static void addPlace (const Place& place, juce::MemoryBlock& block);
 
     // The place a whole bank chunk carries; none for the first layout. It may be out of range.
     static std::optional<Place> placeOf (const void* bankChunk, juce::int64 sizeInBytes);
