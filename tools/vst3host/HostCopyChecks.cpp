@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
-#include <iostream>
 #include <vector>
 
 namespace hostcheck
@@ -19,9 +18,10 @@ namespace
 constexpr int waitMs = 10000;
 
 // The bank chunk as hosts keep it: the first layout, then the place (synth bank, program,
-// master volume). Inside the state that JUCE's hosting keeps, the wrapper's private data follows
-// it (8 zero bytes, the data, its size and "JUCEPrivateData"); a wrapper built to replace a VST2
-// plug-in would put its own bank block ("CcnK", with two size fields) in front of it.
+// master volume). Inside the state that JUCE's hosting keeps (the bundles are built without
+// VST2 replacement, so nothing comes before it), the wrapper's private data follows it: 8 zero
+// bytes, the data, its size and "JUCEPrivateData". The wrapper reads it from the end, so a chunk
+// of another length can take the place of ours without any size field changing.
 constexpr int firstLayoutBytes = 528409;
 constexpr int placeBytes = 3;
 constexpr int chunkBytes = firstLayoutBytes + placeBytes;
@@ -99,70 +99,41 @@ int find (const juce::MemoryBlock& bytes, const juce::String& text)
     return at == end ? -1 : (int) (at - begin);
 }
 
-juce::uint32 bigEndianAt (const juce::MemoryBlock& bytes, int offset)
+// Where the bank chunk begins in the component's state, -1 when the state is not laid out as
+// expected: the wrapper's private data must begin where a chunk of the full length ends.
+int chunkOffset (const juce::MemoryBlock& component)
 {
-    return juce::ByteOrder::bigEndianInt (static_cast<const char*> (bytes.getData()) + offset);
-}
+    const int chunk = find (component, bankHeader);
+    const int magic = (int) component.getSize() - privateDataMagic.length();
+    const auto* bytes = static_cast<const char*> (component.getData());
+    const int privateData = chunk + chunkBytes + 8;
 
-void setBigEndianAt (juce::MemoryBlock& bytes, int offset, juce::uint32 value)
-{
-    for (int i = 0; i < 4; ++i)
-        bytes[offset + i] = (char) ((value >> (24 - 8 * i)) & 0xFF);
-}
-
-// Where the bank chunk and the wrapper's bank block (-1: none) lie in the component's state; a
-// chunk at -1 when the state is not laid out as expected.
-struct Layout
-{
-    int chunk = -1, bankBlock = -1;
-};
-
-Layout layoutOf (const juce::MemoryBlock& component)
-{
-    Layout l { find (component, bankHeader), find (component, "CcnK") };
-    const int size = (int) component.getSize();
-
-    // The wrapper's private data begins where a chunk of the full length ends.
-    const int magic = size - privateDataMagic.length();
-    const bool chunkWhole = l.chunk >= 0 && magic - 8 >= l.chunk + chunkBytes + 8
-                            && std::memcmp (static_cast<const char*> (component.getData()) + magic, privateDataMagic.toRawUTF8(),
-                                            (size_t) privateDataMagic.length()) == 0
-                            && (juce::int64) juce::ByteOrder::littleEndianInt64 (static_cast<const char*> (component.getData()) + magic - 8)
-                                   == (juce::int64) (magic - 8 - (l.chunk + chunkBytes + 8));
-    const bool bankBlockKnown = l.bankBlock < 0
-                                || (l.bankBlock + 8 <= l.chunk && l.chunk >= 4
-                                    && (int) bigEndianAt (component, l.chunk - 4) == size - l.chunk
-                                    && (int) bigEndianAt (component, l.bankBlock + 4) == size - l.bankBlock - 8);
-    return chunkWhole && bankBlockKnown ? l : Layout();
+    const bool known = chunk >= 0 && magic - 8 >= privateData
+                       && std::memcmp (bytes + magic, privateDataMagic.toRawUTF8(), (size_t) privateDataMagic.length()) == 0
+                       && (juce::int64) juce::ByteOrder::littleEndianInt64 (bytes + magic - 8) == (juce::int64) (magic - 8 - privateData);
+    return known ? chunk : -1;
 }
 
 juce::MemoryBlock ourChunk (const juce::MemoryBlock& state)
 {
     const auto component = componentBytes (stateXml (state).get());
-    const auto l = layoutOf (component);
-    return l.chunk < 0 ? juce::MemoryBlock() : juce::MemoryBlock (static_cast<const char*> (component.getData()) + l.chunk, chunkBytes);
+    const int at = chunkOffset (component);
+    return at < 0 ? juce::MemoryBlock() : juce::MemoryBlock (static_cast<const char*> (component.getData()) + at, chunkBytes);
 }
 
-// The state with another bank chunk in place of ours, its size fields following.
+// The state with another bank chunk in place of ours.
 juce::MemoryBlock withChunk (const juce::MemoryBlock& state, const juce::MemoryBlock& chunk)
 {
     auto xml = stateXml (state);
     const auto component = componentBytes (xml.get());
-    const auto l = layoutOf (component);
-    if (l.chunk < 0)
+    const int at = chunkOffset (component);
+    if (at < 0)
         return {};
 
     const auto* bytes = static_cast<const char*> (component.getData());
-    juce::MemoryBlock rebuilt (bytes, (size_t) l.chunk);
+    juce::MemoryBlock rebuilt (bytes, (size_t) at);
     rebuilt.append (chunk.getData(), chunk.getSize());
-    rebuilt.append (bytes + l.chunk + chunkBytes, component.getSize() - (size_t) (l.chunk + chunkBytes));
-
-    if (l.bankBlock >= 0)
-    {
-        const auto delta = (juce::uint32) ((int) chunk.getSize() - chunkBytes);
-        setBigEndianAt (rebuilt, l.chunk - 4, bigEndianAt (component, l.chunk - 4) + delta);
-        setBigEndianAt (rebuilt, l.bankBlock + 4, bigEndianAt (component, l.bankBlock + 4) + delta);
-    }
+    rebuilt.append (bytes + at + chunkBytes, component.getSize() - (size_t) (at + chunkBytes));
 
     auto* element = xml->getChildByName ("IComponent");
     element->deleteAllTextElements();
