@@ -6,21 +6,26 @@
 # STANDALONE_CODE: the sources are the whole plug-in (none of our layers), as for the
 # reference plug-in the host benchmark compares against.
 
-# The bundles compile a copy of JUCE's plug-in client module with two faults of JUCE 7.0.5's VST3
+# The bundles compile a copy of JUCE's plug-in client module with faults of JUCE 7.0.5's VST3
 # wrapper mended (another JUCE must be looked at anew):
 # - run-loop-count: the wrapper counts the host's run loop once for each open editor, but closing
 #   one editor forgets every count (a multiset erased by value), so the other editors of the
 #   bundle in that host stop receiving events and timers.
-# - the others: the edit controller keeps a copy of every parameter's value, which is what the
+# - the copies: the edit controller keeps a copy of every parameter's value, which is what the
 #   host reads, refreshed only when the host restores a state or the processor reports one
 #   parameter. When the processor announces that it changed values itself (updateHostDisplay
 #   with programChanged), the copies now follow on the host's thread, without an edit or a
 #   gesture, and the host is asked to read them again (see controller-copies.mended).
+# - the calls back: JUCE calls the host's component handler from inside the host's own calls
+#   (restartComponent at once on the message thread, in setComponentState, and edits), which
+#   hangs a host that holds a lock across both. Every such call is now held and made from the
+#   host's run loop (run-loop-serves, restart-held and the others named so).
 # Each mend is a text as JUCE has it (wrapper-mends/<name>.juce), which must occur exactly once,
 # and the text that replaces it (<name>.mended).
 set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
-set(VEMORA_WRAPPER_MENDS run-loop-count param-takes-value program-takes-value controller-host-thread
-    controller-view-opens controller-copies program-changed component-state-sets-copies)
+set(VEMORA_WRAPPER_MENDS run-loop-count run-loop-flag run-loop-serves param-takes-value program-takes-value
+    controller-host-thread controller-view-opens controller-copies program-changed component-state-sets-copies
+    component-state-restart-held restart-held view-attached-calls-held)
 set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)

@@ -40,16 +40,22 @@ void HostValueSync::hostHolds (int hostIndex, float value) noexcept
 
 void HostValueSync::timerCallback()
 {
-    followNow();
+    // While no editor lets the host's run loop serve it, the message thread is the plug-in's own:
+    // the wrapper's next cue on the host's thread catches up instead.
+    if (hostThread.load() == juce::Thread::getCurrentThreadId())
+        followNow();
 }
 
 void HostValueSync::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
 {
-    // An empty report is the wrapper's: a call of the host's has ended, on the host's thread.
+    // An empty report is the wrapper's cue, made on the host's thread at a call of the host's.
     const bool empty = ! (details.programChanged || details.parameterInfoChanged || details.latencyChanged
                           || details.nonParameterStateChanged);
     if (empty)
+    {
+        hostThread = juce::Thread::getCurrentThreadId();
         followNow();
+    }
 }
 
 HostValueSync::Signature HostValueSync::readSignature() const

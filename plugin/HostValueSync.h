@@ -14,12 +14,14 @@ class VemoraAudioProcessor;
 // copy back, as some do when a project is reopened, would overwrite the program with it.
 //
 // So the values are compared, in the host's steps, with what the host last wrote or was told,
-// after the call that made a change has returned: on the message thread a little after anything
-// changed, and when the VST3 wrapper says that a call of the host's has ended on its thread (an
-// empty change report). When any differ, the processor announces a program change, on which the
-// wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no gesture, no edit for
-// the host to record or echo, nothing sent to the synthesizer. The audio thread only ever stores
-// what the host wrote.
+// on the host's thread only: when the VST3 wrapper cues it there (an empty change report, at a
+// call of the host's), and on the message thread a little after anything changed while that
+// thread is the host's (an editor open). When any differ, the processor announces a program
+// change, on which the wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no
+// gesture, no edit for the host to record or echo, nothing sent to the synthesizer; it asks the
+// host to read the values again later, from the host's run loop. Announcing on the host's thread
+// alone also keeps the processor's listener list, which the host's thread changes, to one thread.
+// The audio thread only ever stores what the host wrote.
 class HostValueSync : private juce::Timer,
                       private juce::AudioProcessorListener
 {
@@ -37,12 +39,15 @@ public:
     // The host wrote this normalised value, or was told it. Any thread; never waits.
     void hostHolds (int hostIndex, float value) noexcept;
 
-    // Not on the audio thread: when anything changed since the last look and the host's copy
+    // On the host's thread: when anything changed since the last look and the host's copy
     // differs from the plug-in's values, tells the host. True when it did.
     bool followNow();
 
-private:
+    // The look a little after anything changed, on the message thread: only while that thread is
+    // the host's (the one the wrapper's cue comes on).
     void timerCallback() override;
+
+private:
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override;
     void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
 
@@ -62,8 +67,9 @@ private:
     Signature readSignature() const;
 
     VemoraAudioProcessor& processor;
+    std::atomic<juce::Thread::ThreadID> hostThread { nullptr }; // where the wrapper's cue came
     std::array<std::atomic<float>, numValues> held;   // NaN: not known (nothing told yet)
-    juce::CriticalSection followLock;                  // the message thread and the host's may both look
+    juce::CriticalSection followLock;                  // every look takes it
     std::array<float, numValues> current {};          // the plug-in's values, under followLock
     Signature lastSeen;
     bool looked = false;

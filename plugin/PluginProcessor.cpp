@@ -60,6 +60,8 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
 
     clockBuffer.ensureSize (2048);
     setLatencySamples (0);
+
+    readHostValues (freshValues.data());
 }
 
 VemoraAudioProcessor::~VemoraAudioProcessor()

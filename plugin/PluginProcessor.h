@@ -73,6 +73,7 @@ public:
     const juce::String getParameterName (int index) override;
     using juce::AudioProcessor::getParameterName;
     float getParameter (int index) override;
+    float getParameterDefaultValue (int index) override; // the value in a fresh instance
     const juce::String getParameterText (int index) override;
     using juce::AudioProcessor::getParameterText;
     void setParameter (int index, float value) override;
@@ -138,6 +139,7 @@ public:
     juce::MidiBuffer clockBuffer;                          // takes the clock's messages while the switch is off
     juce::CriticalSection clockLock;                       // guards clockBuffer and the clock state
     HostValueSync hostValues { *this };                    // the host's copy follows the plug-in's own changes
+    std::array<float, numHostParameters> freshValues {};   // every host value as the instance began
 
 private:
     // The audio block's steps.

@@ -208,6 +208,13 @@ float VemoraAudioProcessor::getParameter (int index)
     return 0.0f;
 }
 
+// Hosts may start their own copy of the values from the defaults, without reading the values
+// (Ardour does, and saves that copy with a project): the defaults are what a fresh instance holds.
+float VemoraAudioProcessor::getParameterDefaultValue (int index)
+{
+    return juce::isPositiveAndBelow (index, numHostParameters) ? freshValues[(size_t) index] : 0.0f;
+}
+
 const juce::String VemoraAudioProcessor::getParameterText (int index)
 {
     if (index >= 0 && index < numDescriptorHostIndexes)

@@ -935,9 +935,65 @@ TEST_F (HostParameters, RestoringAStateTellsTheHostNothingWhileItRestores)
     EXPECT_EQ (host.programChanges, 1);
 }
 
-// The VST3 wrapper reports an empty change when a call of the host's has ended on the host's
-// thread: the processor catches up then, so that a preset the host chose reaches the host's copy
-// before the call returns, whichever thread the message loop runs on.
+// Some hosts start their own copy of the values from the defaults and save it with a project
+// unless the plug-in asks them to read the values: the defaults are what a fresh instance holds,
+// whatever the program is by the time a host asks.
+TEST_F (HostParameters, TheDefaultsAreTheValuesOfAFreshInstance)
+{
+    VemoraAudioProcessor fresh (vemora::test::testEngineOptions());
+    std::vector<float> values (VemoraAudioProcessor::numHostParameters);
+    fresh.readHostValues (values.data());
+
+    fresh.setCurrentProgram (5);
+    int nonZero = 0, changed = 0;
+    for (int i = 0; i < VemoraAudioProcessor::numHostParameters; ++i)
+    {
+        EXPECT_EQ (fresh.getParameterDefaultValue (i), values[(size_t) i]) << "host index " << i;
+        nonZero += values[(size_t) i] != 0.0f ? 1 : 0;
+        changed += fresh.getParameter (i) != values[(size_t) i] ? 1 : 0;
+    }
+    EXPECT_GT (nonZero, 100);
+    EXPECT_GT (changed, 100) << "the program changed, the defaults did not";
+
+    for (int outside : { -1, VemoraAudioProcessor::numHostParameters })
+        EXPECT_EQ (fresh.getParameterDefaultValue (outside), 0.0f);
+}
+
+// The message thread is the plug-in's own until an editor lets the host's run loop serve it. The
+// host is told only on the host's thread (where the wrapper's cue comes): told elsewhere, it would
+// be called from a thread it does not expect, and the announcement would read the processor's
+// listener list while the host's thread changes it.
+TEST_F (HostParameters, OnlyTheHostsThreadTellsTheHost)
+{
+    auto cueOn = [this] (bool anotherThread)
+    {
+        auto cue = [this] { processor->updateHostDisplay (juce::AudioProcessor::ChangeDetails{}); };
+        if (anotherThread)
+            std::thread (cue).join();
+        else
+            cue();
+    };
+
+    cueOn (true);
+    host.programChanges = 0;
+
+    processor->setCurrentProgram (9);
+    processor->hostValues.timerCallback();
+    EXPECT_EQ (host.programChanges, 0) << "the timer ran off the host's thread";
+
+    cueOn (true);
+    EXPECT_EQ (host.programChanges, 1) << "the host's next cue catches up";
+
+    // Once the cue comes on the message thread, that thread is the host's: the timer looks too.
+    cueOn (false);
+    processor->setCurrentProgram (10);
+    processor->hostValues.timerCallback();
+    EXPECT_EQ (host.programChanges, 2);
+}
+
+// The VST3 wrapper reports an empty change at each call of the host's on the host's thread: the
+// processor catches up then, so that a preset the host chose reaches the copies the host reads
+// before its call returns, whichever thread the message loop runs on.
 TEST_F (HostParameters, AnEmptyChangeReportIsTheCueToCatchUp)
 {
     processor->hostValues.followNow();

@@ -1,10 +1,8 @@
 #include "HostCopyChecks.h"
 
+#include "EditorClicks.h"
 #include "HostSupport.h"
 #include "ParameterChecks.h"
-
-#include <X11/Xlib.h>
-#include <X11/extensions/XTest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -184,9 +182,43 @@ juce::String firstDifferences (const Hosted& h, const Values& read, const Values
     return juce::String (differing (read, own)) + " differ: " + items.joinIntoString ("; ");
 }
 
-// After a road that changes values, the host's copy comes to equal the plug-in's own.
+//==============================================================================
+using namespace editorPlaces;
+
+struct OpenEditor
+{
+    std::unique_ptr<juce::AudioProcessorEditor> editor;
+    std::unique_ptr<hostsupport::EditorWindow> window;
+
+    juce::Point<int> origin() const { return window->editorScreenBounds().getPosition(); }
+
+    // Opens it and waits until it is painted on the screen.
+    bool open (Hosted& h)
+    {
+        editor.reset (h.instance->createEditorIfNeeded());
+        if (editor == nullptr)
+            return false;
+        window = std::make_unique<hostsupport::EditorWindow> (*editor);
+        return hostsupport::pumpUntil ([&] {
+            const auto shot = hostsupport::grabScreen (bankColumns + origin());
+            return shot.isValid() && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
+        }, waitMs);
+    }
+
+    void close()
+    {
+        window.reset();
+        editor.reset();
+        hostsupport::pump (200);
+    }
+};
+
+// After a road that changes values, the host's copy comes to equal the plug-in's own. The
+// plug-in never calls the host back inside one of the host's calls, so it asks the host to read
+// the values again from the host's run loop; JUCE's hosting gives it one only with an editor, so
+// a road taken with none open is followed by an editor opened for it.
 void checkRoad (Hosted& a, Hosted& oracle, const juce::String& road, const std::function<void()>& take,
-                const std::function<bool()>& taken = nullptr)
+                const std::function<bool()>& taken = nullptr, bool editorOpen = false)
 {
     const auto before = a.hostValues();
     take();
@@ -198,6 +230,10 @@ void checkRoad (Hosted& a, Hosted& oracle, const juce::String& road, const std::
 
     const auto own = ownValues (oracle, a.state());
     check (differing (before, own) > 0, road + ": " + juce::String (differing (before, own)) + " values changed");
+
+    OpenEditor runLoop;
+    if (! editorOpen)
+        check (runLoop.open (a), road + ": an editor opened afterwards");
 
     const bool follows = hostsupport::pumpUntil ([&] { return a.hostValues() == own; }, waitMs);
     check (follows, road + ": the values the host reads are the plug-in's own"
@@ -238,73 +274,6 @@ void checkReopen (juce::VST3PluginFormat& format, const juce::PluginDescription&
     b.instance->releaseResources();
 }
 
-//==============================================================================
-// A quick click of the first button at a point of the screen, as a pointer device makes it.
-bool clickAt (juce::Point<int> point)
-{
-    Display* display = XOpenDisplay (nullptr);
-    if (display == nullptr)
-        return false;
-
-    int event = 0, error = 0, major = 0, minor = 0;
-    const bool ok = XTestQueryExtension (display, &event, &error, &major, &minor) != False;
-    if (ok)
-    {
-        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
-        XSync (display, False);
-    }
-    XCloseDisplay (display);
-    return ok;
-}
-
-int changedPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
-        return 0;
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-        for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
-    return n;
-}
-
-// The editor at scale 1: the app bar's BANKS button, and in the bank browser (24 px below the
-// top) the bank buttons and the program grid's rows.
-constexpr juce::Point<int> banksButton { 70, 11 };
-juce::Point<int> bankButton (int bank) { return { (bank < 16 ? 12 : 102) + 40, 24 + 50 + 28 * (bank % 16) + 9 }; }
-juce::Point<int> gridRow (int row) { return { 202 + 175, 24 + 50 + 46 * row + 23 }; }
-const juce::Rectangle<int> bankColumns { 0, 74, 190, 28 * 16 };
-
-struct OpenEditor
-{
-    std::unique_ptr<juce::AudioProcessorEditor> editor;
-    std::unique_ptr<hostsupport::EditorWindow> window;
-
-    juce::Point<int> origin() const { return window->editorScreenBounds().getPosition(); }
-
-    // Opens it and waits until it is painted on the screen.
-    bool open (Hosted& h)
-    {
-        editor.reset (h.instance->createEditorIfNeeded());
-        if (editor == nullptr)
-            return false;
-        window = std::make_unique<hostsupport::EditorWindow> (*editor);
-        return hostsupport::pumpUntil ([&] {
-            const auto shot = hostsupport::grabScreen (bankColumns + origin());
-            return shot.isValid() && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
-        }, waitMs);
-    }
-
-    void close()
-    {
-        window.reset();
-        editor.reset();
-        hostsupport::pump (200);
-    }
-};
-
 void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescription& desc, Hosted& a, Hosted& oracle)
 {
     // The first editor of an instance shows the about panel, which holds the clicks while it is
@@ -328,9 +297,9 @@ void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescrip
     {
         const int program = placeByte (a, 1);
         checkRoad (a, oracle, "the bank browser chose a factory bank", [&] { clickAt (e.origin() + bankButton (18)); },
-                   [&] { return placeByte (a, 0) == 18; });
+                   [&] { return placeByte (a, 0) == 18; }, true);
         checkRoad (a, oracle, "the bank browser chose a program", [&] { clickAt (e.origin() + gridRow (2)); },
-                   [&] { return placeByte (a, 0) == 18 && placeByte (a, 1) != program; });
+                   [&] { return placeByte (a, 0) == 18 && placeByte (a, 1) != program; }, true);
     }
 
     if (desc.isInstrument)
@@ -340,7 +309,7 @@ void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescrip
             juce::MidiBuffer midi;
             midi.addEvent (juce::MidiMessage::programChange (1, 11), 0);
             a.block (midi);
-        }, [&] { return placeByte (a, 1) == 11; });
+        }, [&] { return placeByte (a, 1) == 11; }, true);
     }
 
     if (placeByte (a, 0) >= 16)

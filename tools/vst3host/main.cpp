@@ -5,6 +5,7 @@
 #include "FactoryInfo.h"
 #include "HostCopyChecks.h"
 #include "HostSupport.h"
+#include "LockingHostChecks.h"
 #include "ParameterChecks.h"
 #include "ThreadChecks.h"
 
@@ -42,6 +43,7 @@ struct Options
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     bool distinctIds = false, idsAreIndexes = false, threads = false, twoEditors = false, hostCopy = false;
+    bool lockingHost = false;
     std::map<int, juce::String> paramNames;
     hostcheck::ValueChecks values;
 };
@@ -75,6 +77,7 @@ Options parse (int argc, char** argv)
         else if (a == "--threads")    o.threads = true;
         else if (a == "--two-editors") o.twoEditors = true;
         else if (a == "--host-copy")  o.hostCopy = true;
+        else if (a == "--locking-host") o.lockingHost = true;
         else if (a == "--reference")  o.values.referenceTool = next();
         else if (a == "--variant")    o.values.variant = next();
         else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
@@ -115,6 +118,14 @@ int run (const Options& o)
             matching += v == o.version ? 1 : 0;
         check (! versions.isEmpty() && matching == versions.size(),
                "every factory class is version " + o.version + " (" + versions.joinIntoString (", ") + ")");
+    }
+
+    // A host of the tool's own, not JUCE's: the other checks need no instance of JUCE's hosting.
+    if (o.lockingHost)
+    {
+        hostcheck::checkLockingHost (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle), desc.isInstrument);
+        std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
+        return failures == 0 ? 0 : 1;
     }
 
     juce::String error;
@@ -257,7 +268,7 @@ int main (int argc, char** argv)
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--version V] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
-                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors] [--host-copy]\n"
+                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors] [--host-copy] [--locking-host]\n"
                      "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
                      "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;

@@ -1,0 +1,25 @@
+#pragma once
+
+// Real pointer input for an editor on the screen, and where the host checks click in it.
+
+#include <juce_graphics/juce_graphics.h>
+
+namespace hostcheck
+{
+// A quick click of the first button at a point of the screen, as a pointer device makes it
+// (XTest). False when there is no display or it lacks the extension.
+bool clickAt (juce::Point<int> point);
+
+// How many pixels two images of one size differ in (0 for images of different sizes).
+int changedPixels (const juce::Image& a, const juce::Image& b);
+
+// The editor at scale 1, from its top left: the app bar's BANKS button, and in the bank browser
+// (24 px below the top) the bank buttons, the program grid's rows and the bank columns.
+namespace editorPlaces
+{
+constexpr juce::Point<int> banksButton { 70, 11 };
+inline juce::Point<int> bankButton (int bank) { return { (bank < 16 ? 12 : 102) + 40, 24 + 50 + 28 * (bank % 16) + 9 }; }
+inline juce::Point<int> gridRow (int row) { return { 202 + 175, 24 + 50 + 46 * row + 23 }; }
+const juce::Rectangle<int> bankColumns { 0, 74, 190, 28 * 16 };
+} // namespace editorPlaces
+} // namespace hostcheck
