@@ -433,8 +433,9 @@ struct Tipped : juce::Component, juce::SettableTooltipClient
 } // namespace
 
 // A hint shows in one tooltip window, not in one of the shell's and one of the main component's
-// on top of each other.
-TEST (EditorShell, AHintShowsInOneTooltipWindow)
+// on top of each other. Hints follow the pointer and the focus, which other tests' windows and
+// pointer moves on a shared display change at any moment: on an X server of its own.
+TEST (EditorShellOnItsOwnDisplay, AHintShowsInOneTooltipWindow)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "needs a display";
@@ -455,7 +456,7 @@ TEST (EditorShell, AHintShowsInOneTooltipWindow)
 }
 
 // Two instances' editors in one host process share one tooltip window, kept while either is open.
-TEST (EditorShell, TwoEditorsShowAHintInOneTooltipWindowAndTheLastOneStillShowsHints)
+TEST (EditorShellOnItsOwnDisplay, TwoEditorsShowAHintInOneTooltipWindowAndTheLastOneStillShowsHints)
 {
     if (juce::Desktop::getInstance().getDisplays().getPrimaryDisplay() == nullptr)
         GTEST_SKIP() << "needs a display";
