@@ -318,11 +318,11 @@ struct Faults
         what.addIfNotAlreadyThere (text);
     }
 
-    // What came since the last look, and forgets it.
-    std::pair<int, juce::String> take (std::atomic<int>& count)
+    // How many came since the last look, with what came (forgotten once both counts are taken).
+    std::pair<int, juce::StringArray> take (std::atomic<int>& count)
     {
         const std::lock_guard<std::mutex> held (lock);
-        const auto result = std::make_pair (count.exchange (0), what.joinIntoString ("; "));
+        const auto result = std::make_pair (count.exchange (0), what);
         if (insideHostCall == 0 && offHostThread == 0)
             what.clear();
         return result;
@@ -920,10 +920,12 @@ public:
     {
         auto report = [&] (std::atomic<int>& ofA, std::atomic<int>& ofOracle, const juce::String& what)
         {
-            const auto [n, which] = faults.take (ofA);
+            auto [n, which] = faults.take (ofA);
             const auto [m, whichOfOracle] = oracleFaults.take (ofOracle);
+            which.addArray (whichOfOracle);
+            which.removeDuplicates (false);
             check (n + m == 0, name + ": " + what + " (" + juce::String (n + m)
-                                   + (n + m == 0 ? juce::String() : ": " + which + " " + whichOfOracle) + ")");
+                                   + (n + m == 0 ? juce::String() : ": " + which.joinIntoString ("; ")) + ")");
         };
         report (faults.insideHostCall, oracleFaults.insideHostCall, "no call back inside a call of the host's");
         report (faults.offHostThread, oracleFaults.offHostThread, "every call back on the host's thread");
