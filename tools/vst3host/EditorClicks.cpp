@@ -1,5 +1,7 @@
 #include "EditorClicks.h"
 
+#include "HostSupport.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
@@ -33,5 +35,22 @@ int changedPixels (const juce::Image& a, const juce::Image& b)
         for (int x = 0; x < a.getWidth(); ++x)
             n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
     return n;
+}
+
+juce::Image grabBankColumns (juce::Point<int> editorOrigin)
+{
+    return hostsupport::grabScreen (editorPlaces::bankColumns + editorOrigin);
+}
+
+bool bankColumnsPainted (juce::Point<int> editorOrigin)
+{
+    const auto shot = grabBankColumns (editorOrigin);
+    return shot.isValid() && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
+}
+
+bool bankBrowserShows (const juce::Image& before, juce::Point<int> editorOrigin)
+{
+    const auto& area = editorPlaces::bankColumns;
+    return changedPixels (before, grabBankColumns (editorOrigin)) > area.getWidth() * area.getHeight() / 10;
 }
 } // namespace hostcheck

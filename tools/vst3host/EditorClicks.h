@@ -22,4 +22,13 @@ inline juce::Point<int> bankButton (int bank) { return { (bank < 16 ? 12 : 102) 
 inline juce::Point<int> gridRow (int row) { return { 202 + 175, 24 + 50 + 46 * row + 23 }; }
 const juce::Rectangle<int> bankColumns { 0, 74, 190, 28 * 16 };
 } // namespace editorPlaces
+
+// The bank columns' area of an editor whose top left is on the screen at the origin.
+juce::Image grabBankColumns (juce::Point<int> editorOrigin);
+
+// The editor has painted that area (it is no longer the black of a new window).
+bool bankColumnsPainted (juce::Point<int> editorOrigin);
+
+// The bank browser has come over that area since it looked as before.
+bool bankBrowserShows (const juce::Image& before, juce::Point<int> editorOrigin);
 } // namespace hostcheck

@@ -199,10 +199,7 @@ struct OpenEditor
         if (editor == nullptr)
             return false;
         window = std::make_unique<hostsupport::EditorWindow> (*editor);
-        return hostsupport::pumpUntil ([&] {
-            const auto shot = hostsupport::grabScreen (bankColumns + origin());
-            return shot.isValid() && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
-        }, waitMs);
+        return hostsupport::pumpUntil ([&] { return bankColumnsPainted (origin()); }, waitMs);
     }
 
     void close()
@@ -287,10 +284,9 @@ void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescrip
     if (e.editor == nullptr)
         return;
 
-    const auto beforeBanks = hostsupport::grabScreen (bankColumns + e.origin());
-    const bool browser = clickAt (e.origin() + banksButton) && hostsupport::pumpUntil ([&] {
-        return changedPixels (beforeBanks, hostsupport::grabScreen (bankColumns + e.origin())) > bankColumns.getWidth() * bankColumns.getHeight() / 10;
-    }, waitMs);
+    const auto beforeBanks = grabBankColumns (e.origin());
+    const bool browser = clickAt (e.origin() + banksButton)
+                         && hostsupport::pumpUntil ([&] { return bankBrowserShows (beforeBanks, e.origin()); }, waitMs);
     check (browser, "a click on BANKS shows the bank browser");
 
     if (browser)

@@ -402,7 +402,10 @@ public:
                     ids.push_back (info.id);
                     kept.push_back (info.defaultNormalizedValue);
                     if ((info.flags & Vst::ParameterInfo::kIsProgramChange) != 0)
+                    {
                         programId = info.id;
+                        programSteps = info.stepCount;
+                    }
                 }
             }
         });
@@ -473,7 +476,7 @@ public:
     // processing thread when a MIDI program change in the host's track asks for it.
     void chooseProgram (int program, bool onProcessingThread)
     {
-        const double value = program / (double) (numPrograms() - 1);
+        const double value = programValue (program);
         auto choose = [this, value] {
             pendingChanges.add (programId, value);
             controller->setParamNormalized (programId, value);
@@ -563,7 +566,8 @@ public:
         audio.join();
     }
 
-    int numPrograms() const { return 128; }
+    // The program parameter's value that names a program.
+    double programValue (int program) const { return program / (double) juce::jmax (1, programSteps); }
     Vst::ParamID programParameter() const { return programId; }
     const std::vector<Vst::ParamID>& parameterIds() const { return ids; }
 
@@ -572,6 +576,7 @@ public:
     // and read again when the plug-in asks.
     std::vector<double> keptValues() const { return kept; }
     int restartsAsked() const { return restarts; }
+    bool editorOpen() const { return view != nullptr; }
 
     //==============================================================================
     // The editor, in a window of the host's at the top left of the screen.
@@ -588,19 +593,12 @@ public:
             view->getSize (&size);
         });
 
-        display = XOpenDisplay (nullptr);
-        if (display == nullptr)
+        if (! frame->showWindow (size))
             return false;
-        window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) juce::jmax (1, size.getWidth()),
-                                      (unsigned) juce::jmax (1, size.getHeight()), 0, 0, 0);
-        XMapWindow (display, window);
-        XSync (display, False);
-        frame->display = display;
-        frame->window = window;
 
         hostsupport::ignoreXErrors(); // before the plug-in's window reaches the display
         return call ([&] {
-            return view->attached ((void*) (uintptr_t) window, kPlatformTypeX11EmbedWindowID) == kResultTrue;
+            return view->attached ((void*) (uintptr_t) frame->window, kPlatformTypeX11EmbedWindowID) == kResultTrue;
         });
     }
 
@@ -615,13 +613,6 @@ public:
             view->release();
         });
         view = nullptr;
-
-        if (display != nullptr)
-        {
-            XDestroyWindow (display, window);
-            XCloseDisplay (display);
-            display = nullptr;
-        }
         frame.reset();
     }
 
@@ -696,10 +687,31 @@ public:
     uint32 PLUGIN_API release() override { return 1; }
 
 private:
-    // IPlugFrame, which also hands the plug-in the host's run loop.
+    // IPlugFrame, which also hands the plug-in the host's run loop, and the window it shows.
     struct Frame final : public IPlugFrame
     {
         explicit Frame (RunLoop& r) : runLoop (r) {}
+
+        ~Frame()
+        {
+            if (display != nullptr)
+            {
+                XDestroyWindow (display, window);
+                XCloseDisplay (display);
+            }
+        }
+
+        bool showWindow (const ViewRect& size)
+        {
+            display = XOpenDisplay (nullptr);
+            if (display == nullptr)
+                return false;
+            window = XCreateSimpleWindow (display, DefaultRootWindow (display), 0, 0, (unsigned) juce::jmax (1, size.getWidth()),
+                                          (unsigned) juce::jmax (1, size.getHeight()), 0, 0, 0);
+            XMapWindow (display, window);
+            XSync (display, False);
+            return true;
+        }
 
         tresult PLUGIN_API resizeView (IPlugView* v, ViewRect* r) override
         {
@@ -772,14 +784,13 @@ private:
     Vst::IConnectionPoint* controllerPoint = nullptr;
     std::vector<Vst::ParamID> ids;
     Vst::ParamID programId = Vst::kNoParamId;
+    int32 programSteps = 0;
     ParamChanges pendingChanges;
     std::vector<double> kept;
     int restarts = 0;
 
     std::unique_ptr<Frame> frame;
     IPlugView* view = nullptr;
-    Display* display = nullptr;
-    Window window = 0;
 };
 
 //==============================================================================
@@ -905,7 +916,7 @@ public:
         check (reads, name + ": the values the host reads are the plug-in's own"
                           + (reads ? juce::String() : " (" + differences (a.read(), mine) + ")"));
 
-        if (editorOpen)
+        if (a.editorOpen())
         {
             const bool kept = serveUntil ([&] { return a.keptValues() == mine && a.restartsAsked() > restartsBefore; });
             check (kept, name + ": the host was asked to read them again, from its run loop"
@@ -930,8 +941,6 @@ public:
         report (faults.insideHostCall, oracleFaults.insideHostCall, "no call back inside a call of the host's");
         report (faults.offHostThread, oracleFaults.offHostThread, "every call back on the host's thread");
     }
-
-    double programValue (int program) const { return program / (double) (a.numPrograms() - 1); }
 
     double currentProgramValue()
     {
@@ -970,7 +979,7 @@ public:
         const int program = 30 + step;
         road ("a MIDI program change sent to the program parameter on the processing thread " + when,
               [&] { a.chooseProgram (program, true); a.block(); },
-              [&] { return currentProgramValue() == programValue (program); });
+              [&] { return currentProgramValue() == a.programValue (program); });
     }
 
     // The host starts its copy from the defaults, with nothing to tell it otherwise until a run
@@ -984,8 +993,9 @@ public:
             Hosted fresh (*module.factory, module.componentCid, app, faults);
             saved = fresh.state();
             kept = fresh.keptValues();
-            check (kept == fresh.read(), "a fresh instance: the values the host takes from the defaults are the plug-in's own"
-                                             + (kept == fresh.read() ? juce::String() : " (" + differences (kept, fresh.read()) + ")"));
+            const auto read = fresh.read();
+            check (kept == read, "a fresh instance: the values the host takes from the defaults are the plug-in's own"
+                                     + (kept == read ? juce::String() : " (" + differences (kept, read) + ")"));
         }
         {
             Hosted reopened (*module.factory, module.componentCid, app, faults);
@@ -1004,14 +1014,14 @@ public:
 
         // What waited for a run loop goes out once the editor brings the host's.
         road ("an editor opened", [&] { check (openEditor(), "the editor is on the screen"); }, nullptr, false);
-        closeEditor();
+        a.closeEditor();
 
         // The first editor of an instance shows the about panel, which holds the clicks.
         check (openEditor(), "the editor is on the screen again");
         checkFaults ("the editor opened again");
         programRoads ("with the editor open", 1);
         editorRoads();
-        closeEditor();
+        a.closeEditor();
         checkFaults ("the editor closed");
     }
 
@@ -1020,27 +1030,14 @@ private:
     {
         if (! a.openEditor (runLoop))
             return false;
-        editorOpen = true;
-        return serveUntil ([&] {
-            const auto shot = hostsupport::grabScreen (editorPlaces::bankColumns);
-            return shot.isValid()
-                   && changedPixels (shot, juce::Image (juce::Image::RGB, shot.getWidth(), shot.getHeight(), true)) > 1000;
-        });
-    }
-
-    void closeEditor()
-    {
-        a.closeEditor();
-        editorOpen = false;
+        return serveUntil ([] { return bankColumnsPainted ({}); });
     }
 
     void editorRoads()
     {
         using namespace editorPlaces;
-        const auto beforeBanks = hostsupport::grabScreen (bankColumns);
-        const bool browser = clickAt (banksButton) && serveUntil ([&] {
-            return changedPixels (beforeBanks, hostsupport::grabScreen (bankColumns)) > bankColumns.getWidth() * bankColumns.getHeight() / 10;
-        });
+        const auto beforeBanks = grabBankColumns ({});
+        const bool browser = clickAt (banksButton) && serveUntil ([&] { return bankBrowserShows (beforeBanks, {}); });
         check (browser, "a click on BANKS shows the bank browser");
         if (! browser)
             return;
@@ -1057,7 +1054,6 @@ private:
     RunLoop runLoop;
     Faults faults, oracleFaults;
     Hosted a, oracle;
-    bool editorOpen = false;
 };
 } // namespace
 

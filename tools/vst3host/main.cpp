@@ -28,6 +28,13 @@ namespace
 {
 using hostcheck::check;
 
+// The last line, and the exit code: 0 when every check passed.
+int summary()
+{
+    std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
+    return failures == 0 ? 0 : 1;
+}
+
 juce::Array<int> parseIndexes (const juce::String& list)
 {
     juce::Array<int> indexes;
@@ -124,8 +131,7 @@ int run (const Options& o)
     if (o.lockingHost)
     {
         hostcheck::checkLockingHost (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle), desc.isInstrument);
-        std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
-        return failures == 0 ? 0 : 1;
+        return summary();
     }
 
     juce::String error;
@@ -255,8 +261,7 @@ int run (const Options& o)
     instance->releaseResources();
     instance.reset();
 
-    std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
-    return failures == 0 ? 0 : 1;
+    return summary();
 }
 } // namespace
 
