@@ -3,8 +3,8 @@
 #
 # vemora_add_vst3(<target> NAME <name> DESCRIPTION <text> PLUGIN_CODE <4 chars>
 #                 CATEGORY <vst3 category> IS_SYNTH <0|1> SOURCES <files...> [STANDALONE_CODE])
-# STANDALONE_CODE: the sources are the whole plug-in (none of our layers), as for the
-# reference plug-in the host benchmark compares against.
+# STANDALONE_CODE: the sources are the whole plug-in, as for the reference plug-in the host
+# benchmark compares against; of our layers it takes only what the mended wrapper calls.
 
 # The bundles compile a copy of JUCE's plug-in client module with faults of JUCE 7.0.5's VST3
 # wrapper mended (another JUCE must be looked at anew):
@@ -18,14 +18,23 @@
 #   gesture, and the host is asked to read them again (see controller-copies.mended).
 # - the calls back: JUCE calls the host's component handler from inside the host's own calls
 #   (restartComponent at once on the message thread, in setComponentState, and edits), which
-#   hangs a host that holds a lock across both. Every such call is now held and made from the
-#   host's run loop (run-loop-serves, restart-held and the others named so).
+#   hangs a host that holds a lock across both, and from its own message thread when no editor
+#   is open. Every call back now goes through plugin/HeldHostCalls, which makes it from the host's
+#   run loop, or where the host lends none from a thread of the plug-in's own; the mends only hand
+#   the wrapper's calls to it (held-calls-include, controller-*, view-*-calls-held and the others
+#   named so), and keep the copies whole between the two threads (copiesLock, set-state-flag).
+#   The controller's reference count is one atomic operation (controller-refcount): the SDK's
+#   count on Linux reads its result apart from the addition.
+# - program-choice-loads: the wrapper skips a host's choice of the program that the processor
+#   names as current, which a new instance names without holding it.
 # Each mend is a text as JUCE has it (wrapper-mends/<name>.juce), which must occur exactly once,
 # and the text that replaces it (<name>.mended).
 set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
-set(VEMORA_WRAPPER_MENDS run-loop-count run-loop-flag run-loop-serves param-takes-value program-takes-value
-    controller-host-thread controller-view-opens controller-copies program-changed component-state-sets-copies
-    component-state-restart-held restart-held view-attached-calls-held)
+set(VEMORA_WRAPPER_MENDS held-calls-include run-loop-count run-loop-serves param-takes-value program-takes-value
+    controller-host-thread controller-terminate controller-view-opens controller-copies controller-ready program-changed
+    component-state-sets-copies component-state-restart-held restart-held param-changed-copy set-state-flag
+    set-state-flag-scope view-attached-calls-held view-removed-calls-held program-choice-loads
+    controller-refcount)
 set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)
@@ -81,11 +90,7 @@ function(vemora_add_vst3 target)
         "${client}/juce_audio_plugin_client_utils.cpp")
     # The copy's own headers come before the package's.
     target_include_directories(${target} BEFORE PRIVATE "${VEMORA_PLUGIN_CLIENT_ROOT}")
-    if(ARG_STANDALONE_CODE)
-        target_link_libraries(${target} PRIVATE vemora_juce)
-    else()
-        target_link_libraries(${target} PRIVATE vemora_plugin vemora_juce)
-    endif()
+    target_link_libraries(${target} PRIVATE vemora_plugin vemora_juce)
     if(NOT ARG_OUTPUT_DIR)
         set(ARG_OUTPUT_DIR "${CMAKE_BINARY_DIR}/VST3")
     endif()

@@ -1,5 +1,6 @@
 #include "plugin/HostValueSync.h"
 
+#include "plugin/HeldHostCalls.h"
 #include "plugin/PluginProcessor.h"
 
 #include <cmath>
@@ -48,12 +49,14 @@ void HostValueSync::timerCallback()
 
 void HostValueSync::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
 {
-    // An empty report is the wrapper's cue, made on the host's thread at a call of the host's.
+    // An empty report is the wrapper's cue: on the host's thread (at a call of the host's or a turn
+    // of its run loop), or on the plug-in's own thread where the host lends no run loop.
     const bool empty = ! (details.programChanged || details.parameterInfoChanged || details.latencyChanged
                           || details.nonParameterStateChanged);
     if (empty)
     {
-        hostThread = juce::Thread::getCurrentThreadId();
+        if (! HeldHostCalls::isLookingOffHostThread())
+            hostThread = juce::Thread::getCurrentThreadId();
         followNow();
     }
 }

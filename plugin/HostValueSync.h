@@ -13,15 +13,15 @@ class VemoraAudioProcessor;
 // received program, a library record) would leave that copy stale, and a host that writes its
 // copy back, as some do when a project is reopened, would overwrite the program with it.
 //
-// So the values are compared, in the host's steps, with what the host last wrote or was told,
-// on the host's thread only: when the VST3 wrapper cues it there (an empty change report, at a
-// call of the host's), and on the message thread a little after anything changed while that
-// thread is the host's (an editor open). When any differ, the processor announces a program
-// change, on which the wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no
-// gesture, no edit for the host to record or echo, nothing sent to the synthesizer; it asks the
-// host to read the values again later, from the host's run loop. Announcing on the host's thread
-// alone also keeps the processor's listener list, which the host's thread changes, to one thread.
-// The audio thread only ever stores what the host wrote.
+// So the values are compared, in the host's steps, with what the host last wrote or was told:
+// when the VST3 wrapper cues it (an empty change report, on the host's thread at a call of the
+// host's or a turn of its run loop, or from the plug-in's own thread where the host lends no run
+// loop), and on the message thread a little after anything changed while that thread is the
+// host's (an editor open). When any differ, the processor announces a program change, on which
+// the wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no gesture, no edit
+// for the host to record or echo, nothing sent to the synthesizer; it asks the host to read the
+// values again (plugin/HeldHostCalls). The wrapper keeps the processor's listener list still while
+// it cues from its own thread. The audio thread only ever stores what the host wrote.
 class HostValueSync : private juce::Timer,
                       private juce::AudioProcessorListener
 {
@@ -67,7 +67,7 @@ private:
     Signature readSignature() const;
 
     VemoraAudioProcessor& processor;
-    std::atomic<juce::Thread::ThreadID> hostThread { nullptr }; // where the wrapper's cue came
+    std::atomic<juce::Thread::ThreadID> hostThread { nullptr }; // where the wrapper's cue came on the host's thread
     std::array<std::atomic<float>, numValues> held;   // NaN: not known (nothing told yet)
     juce::CriticalSection followLock;                  // every look takes it
     std::array<float, numValues> current {};          // the plug-in's values, under followLock

@@ -9,6 +9,7 @@
 #include "engine/PARV_TYPE.h"
 #include "engine/ProcessorAccess.h"
 #include "engine/StateChunk.h"
+#include "plugin/CurrentProgramHolding.h"
 #include "plugin/HostValueSync.h"
 #include "plugin/Qv_MidiClock.h"
 #include "sequencer/SeqPolyChange_Listener.h"
@@ -25,7 +26,8 @@ class VemoraAudioProcessor : public juce::AudioProcessor,
                              public juce::ChangeBroadcaster,
                              public juce::Timer,
                              public SeqPolyChange_Listener,
-                             public ProcessorAccess
+                             public ProcessorAccess,
+                             public CurrentProgramHolding
 {
 public:
     static constexpr int numDescriptorSlots = PARV_TYPE::numDescriptorSlots;
@@ -68,6 +70,7 @@ public:
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
+    bool holdsCurrentProgram() const noexcept override { return programHeld.load(); }
 
     int getNumParameters() override;
     const juce::String getParameterName (int index) override;
@@ -188,6 +191,9 @@ private:
     bool reportingSequencerEdit = false;
 
     const BuildVariant buildVariant;
+
+    // A program of the preset bank or a saved state was taken; a new instance holds its initial one.
+    std::atomic<bool> programHeld { false };
 
     // The effect-type row of descriptors 47-49; it outlasts editors, as the program does.
     std::atomic<int> effectRow { EffectTypeRows::startRow };

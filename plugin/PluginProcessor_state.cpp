@@ -62,6 +62,7 @@ void VemoraAudioProcessor::setCurrentProgram (int index)
         engine.SEND_HOST_DISPLAY();
     }
 
+    programHeld = true;
     engine.Update_GUI (GuiEvent::presetSelected);
 }
 
@@ -83,6 +84,7 @@ void VemoraAudioProcessor::changeProgramName (int index, const juce::String& new
     engine.presetBank->set_ProgramName (index, newName);
     engine.currentPreset = index;
     engine.SEND_HOST_DISPLAY();
+    programHeld = true;
 }
 
 //==============================================================================
@@ -97,6 +99,7 @@ void VemoraAudioProcessor::getCurrentProgramStateInformation (juce::MemoryBlock&
 
     // Saving the current program commits the edit buffer to its slot.
     appendBlock (destData, engine.presetBank->PatchGetCollect (engine.currentPreset));
+    programHeld = true;
 }
 
 void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, int sizeInBytes)
@@ -115,6 +118,7 @@ void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     engine.presetBank->WriteSlot (engine.currentPreset, image, programSize);
     engine.presetBank->LoadEditBuffer (image, programSize);
     engine.SEND_HOST_DISPLAY();
+    programHeld = true;
 }
 
 void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -138,7 +142,10 @@ void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     // project shows what was on the panel. With no program chosen yet it also becomes slot 0
     // (of the bank; the chunk keeps the slot as it was).
     if (engine.currentPreset == -1)
+    {
         bank.WriteSlot (0, bank.editBuffer, programSize);
+        programHeld = true;
+    }
 
     if (engine.currentPreset < 0)
         engine.currentPreset = 0;
@@ -190,6 +197,8 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
             engine.volume = place->volume;
         }
     }
+
+    programHeld = true;
 
     engine.Update_GUI (GuiEvent::showProgram);
     if (place)

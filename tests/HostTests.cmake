@@ -50,7 +50,8 @@ if(TARGET vemora_vst3host)
     endforeach()
 
     # A host that holds a lock of its own across its calls into the plug-in and takes it again in
-    # its component handler: no call back may come inside one of its calls, nor off its thread.
+    # its component handler: no call back may come inside one of its calls, nor off its thread
+    # where it offers a run loop, and its copy of the values follows with or without an editor.
     # The editor gets real clicks, so on an X server of its own.
     foreach(name VemoraInstrument VemoraControl)
         add_test(NAME host.locking_host.${name}
@@ -58,10 +59,21 @@ if(TARGET vemora_vst3host)
                     $<TARGET_FILE:vemora_vst3host> "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --locking-host)
     endforeach()
 
+    # Whatever the order in which a host restores a state and sends a track's patch through the
+    # audio block, the editor, the values the host reads and the state name one program; a new
+    # instance loads the preset the host chooses first. Two editors are compared on the screen,
+    # so on an X server of its own.
+    foreach(name VemoraInstrument VemoraControl)
+        add_test(NAME host.patch_orders.${name}
+            COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
+                    $<TARGET_FILE:vemora_vst3host> "${CMAKE_BINARY_DIR}/VST3/${name}.vst3" --patch-orders)
+    endforeach()
+
     # Each host test runs with a fresh HOME of its own (the plug-ins write their settings folder there).
     foreach(test host.VemoraInstrument host.VemoraControl host.two_editors.VemoraInstrument host.two_editors.VemoraControl
                  host.host_copy.VemoraInstrument host.host_copy.VemoraControl
-                 host.locking_host.VemoraInstrument host.locking_host.VemoraControl)
+                 host.locking_host.VemoraInstrument host.locking_host.VemoraControl
+                 host.patch_orders.VemoraInstrument host.patch_orders.VemoraControl)
         set(home "${CMAKE_BINARY_DIR}/host-test-home/${test}")
         add_test(NAME prepare_home.${test}
             COMMAND sh -c "rm -rf '${home}' && mkdir -p '${home}'")

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -174,6 +175,48 @@ TEST_F (StateChunks, FreshProcessorHasProgramZero)
     EXPECT_EQ (processor->getNumPrograms(), 128);
     EXPECT_EQ (processor->getCurrentProgram(), 0);
     EXPECT_EQ (engine().currentPreset, 0);
+}
+
+// A new instance holds its initial program, which is none of the presets, although it names
+// preset 0 as current: the host's choice of preset 0 must then load it (the VST3 wrapper asks).
+// Taking a preset or a saved state makes it hold one.
+TEST_F (StateChunks, ANewInstanceHoldsNoPresetUntilItTakesOne)
+{
+    juce::MemoryBlock bank, program;
+    processor->setCurrentProgram (9);
+    processor->getStateInformation (bank);
+    processor->getCurrentProgramStateInformation (program);
+    const juce::MemoryBlock foreign ("not ours", 8);
+
+    struct Row
+    {
+        const char* what;
+        std::function<void (VemoraAudioProcessor&)> take;
+        bool holds;
+    };
+    const Row rows[] = {
+        { "nothing taken", [] (VemoraAudioProcessor&) {}, false },
+        { "the current program asked, the bank chunk written",
+          [] (VemoraAudioProcessor& p) { p.getCurrentProgram(); juce::MemoryBlock m; p.getStateInformation (m); }, false },
+        { "a foreign chunk refused", [&] (VemoraAudioProcessor& p) { p.setStateInformation (foreign.getData(), 8); }, false },
+        { "a preset outside the bank", [] (VemoraAudioProcessor& p) { p.setCurrentProgram (128); }, false },
+        { "a preset selected", [] (VemoraAudioProcessor& p) { p.setCurrentProgram (0); }, true },
+        { "renamed", [] (VemoraAudioProcessor& p) { p.changeProgramName (2, "Two"); }, true },
+        { "the bank chunk written first, storing the program into slot 0",
+          [] (VemoraAudioProcessor& p) { juce::MemoryBlock m; p.getStateInformation (m); }, true },
+        { "the program chunk written", [] (VemoraAudioProcessor& p) { juce::MemoryBlock m; p.getCurrentProgramStateInformation (m); }, true },
+        { "a program chunk read", [&] (VemoraAudioProcessor& p) { p.setCurrentProgramStateInformation (program.getData(), (int) program.getSize()); }, true },
+        { "a bank chunk read", [&] (VemoraAudioProcessor& p) { p.setStateInformation (bank.getData(), (int) bank.getSize()); }, true },
+    };
+
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE (row.what);
+        VemoraAudioProcessor fresh (vemora::test::testEngineOptions());
+        EXPECT_FALSE (fresh.holdsCurrentProgram());
+        row.take (fresh);
+        EXPECT_EQ (fresh.holdsCurrentProgram(), row.holds);
+    }
 }
 
 TEST_F (StateChunks, BankChunkOfAFreshProcessor)

@@ -210,12 +210,11 @@ struct OpenEditor
     }
 };
 
-// After a road that changes values, the host's copy comes to equal the plug-in's own. The
-// plug-in never calls the host back inside one of the host's calls, so it asks the host to read
-// the values again from the host's run loop; JUCE's hosting gives it one only with an editor, so
-// a road taken with none open is followed by an editor opened for it.
+// After a road that changes values, the host's copy comes to equal the plug-in's own, with or
+// without an editor open: JUCE's hosting lends a run loop only to an editor, so without one the
+// plug-in asks it from a thread of its own to read the values again.
 void checkRoad (Hosted& a, Hosted& oracle, const juce::String& road, const std::function<void()>& take,
-                const std::function<bool()>& taken = nullptr, bool editorOpen = false)
+                const std::function<bool()>& taken = nullptr)
 {
     const auto before = a.hostValues();
     take();
@@ -227,10 +226,6 @@ void checkRoad (Hosted& a, Hosted& oracle, const juce::String& road, const std::
 
     const auto own = ownValues (oracle, a.state());
     check (differing (before, own) > 0, road + ": " + juce::String (differing (before, own)) + " values changed");
-
-    OpenEditor runLoop;
-    if (! editorOpen)
-        check (runLoop.open (a), road + ": an editor opened afterwards");
 
     const bool follows = hostsupport::pumpUntil ([&] { return a.hostValues() == own; }, waitMs);
     check (follows, road + ": the values the host reads are the plug-in's own"
@@ -293,9 +288,9 @@ void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescrip
     {
         const int program = placeByte (a, 1);
         checkRoad (a, oracle, "the bank browser chose a factory bank", [&] { clickAt (e.origin() + bankButton (18)); },
-                   [&] { return placeByte (a, 0) == 18; }, true);
+                   [&] { return placeByte (a, 0) == 18; });
         checkRoad (a, oracle, "the bank browser chose a program", [&] { clickAt (e.origin() + gridRow (2)); },
-                   [&] { return placeByte (a, 0) == 18 && placeByte (a, 1) != program; }, true);
+                   [&] { return placeByte (a, 0) == 18 && placeByte (a, 1) != program; });
     }
 
     if (desc.isInstrument)
@@ -305,7 +300,7 @@ void checkEditorRoads (juce::VST3PluginFormat& format, const juce::PluginDescrip
             juce::MidiBuffer midi;
             midi.addEvent (juce::MidiMessage::programChange (1, 11), 0);
             a.block (midi);
-        }, [&] { return placeByte (a, 1) == 11; }, true);
+        }, [&] { return placeByte (a, 1) == 11; });
     }
 
     if (placeByte (a, 0) >= 16)

@@ -7,6 +7,7 @@
 #include "HostSupport.h"
 #include "LockingHostChecks.h"
 #include "ParameterChecks.h"
+#include "PatchOrderChecks.h"
 #include "ThreadChecks.h"
 
 #include <iostream>
@@ -15,6 +16,31 @@
 namespace
 {
 int failures = 0;
+
+// JUCE's hosting asserts when a plug-in asks it to read the values again from another thread
+// than its message thread, and then reads them on its message thread. A plug-in does that where
+// the host lends it no run loop (JUCE's own plug-ins do too), so that assertion is a note here.
+// Every other assertion is written as JUCE writes it, which fails the test.
+class AssertionLog final : public juce::Logger
+{
+public:
+    AssertionLog() { juce::Logger::setCurrentLogger (this); }
+    ~AssertionLog() override { juce::Logger::setCurrentLogger (nullptr); }
+
+    void logMessage (const juce::String& message) override
+    {
+        if (message == juce::String ("JUCE Assertion failure in ") + VEMORA_HOSTING_RESTART_ASSERTION)
+        {
+            ++restartsOffMessageThread;
+            return;
+        }
+        std::cerr << message << std::endl;
+    }
+
+    int restartsOffMessageThread = 0;
+};
+
+AssertionLog* assertionLog = nullptr;
 } // namespace
 
 void hostcheck::check (bool ok, const juce::String& what)
@@ -31,6 +57,9 @@ using hostcheck::check;
 // The last line, and the exit code: 0 when every check passed.
 int summary()
 {
+    if (assertionLog != nullptr && assertionLog->restartsOffMessageThread > 0)
+        std::cout << "note: the plug-in asked JUCE's hosting from another thread to read the values again ("
+                  << assertionLog->restartsOffMessageThread << " time(s))" << std::endl;
     std::cout << (failures == 0 ? "all checks passed" : juce::String (failures) + " check(s) failed") << std::endl;
     return failures == 0 ? 0 : 1;
 }
@@ -50,7 +79,7 @@ struct Options
     int params = -1, programs = -1;
     bool synth = false, effect = false, state = false, editor = false, stereoBuses = false;
     bool distinctIds = false, idsAreIndexes = false, threads = false, twoEditors = false, hostCopy = false;
-    bool lockingHost = false;
+    bool lockingHost = false, patchOrders = false;
     std::map<int, juce::String> paramNames;
     hostcheck::ValueChecks values;
 };
@@ -85,6 +114,7 @@ Options parse (int argc, char** argv)
         else if (a == "--two-editors") o.twoEditors = true;
         else if (a == "--host-copy")  o.hostCopy = true;
         else if (a == "--locking-host") o.lockingHost = true;
+        else if (a == "--patch-orders") o.patchOrders = true;
         else if (a == "--reference")  o.values.referenceTool = next();
         else if (a == "--variant")    o.values.variant = next();
         else if (a == "--check-params") o.values.params.addArray (parseIndexes (next()));
@@ -128,9 +158,13 @@ int run (const Options& o)
     }
 
     // A host of the tool's own, not JUCE's: the other checks need no instance of JUCE's hosting.
-    if (o.lockingHost)
+    if (o.lockingHost || o.patchOrders)
     {
-        hostcheck::checkLockingHost (juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle), desc.isInstrument);
+        const auto bundle = juce::File::getCurrentWorkingDirectory().getChildFile (o.bundle);
+        if (o.lockingHost)
+            hostcheck::checkLockingHost (bundle, desc.isInstrument);
+        if (o.patchOrders)
+            hostcheck::checkPatchOrders (bundle, desc.isInstrument);
         return summary();
     }
 
@@ -273,12 +307,14 @@ int main (int argc, char** argv)
         std::cerr << "usage: vemora_vst3host <bundle.vst3> [--name N] [--category C] [--version V] [--synth|--effect] [--stereo-buses] [--params N]\n"
                      "       [--param-name I=NAME]... (parameters counted without the wrapper's own)\n"
                      "       [--programs N] [--state] [--editor] [--screenshot file.png]\n"
-                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors] [--host-copy] [--locking-host]\n"
+                     "       [--distinct-ids] [--ids-are-indexes] [--threads] [--two-editors] [--host-copy] [--locking-host] [--patch-orders]\n"
                      "       [--reference vemora_paramref --variant instrument|control --check-params I,I,...\n"
                      "        [--state-params I,I,...] [--expect-text I@VALUE=TEXT]...]\n";
         return 2;
     }
 
     juce::ScopedJuceInitialiser_GUI init;
+    AssertionLog log;
+    assertionLog = &log;
     return run (options);
 }

@@ -1,0 +1,12 @@
+#pragma once
+
+// What the VST3 wrapper asks of the processor about its current program. A new instance holds
+// its initial program, which is none of the host's programs, although it names program 0 as
+// current: the host's choice of any program, program 0 too, must then load it.
+struct CurrentProgramHolding
+{
+    virtual ~CurrentProgramHolding() = default;
+
+    // False until a program of the list or a saved state was taken (any thread).
+    virtual bool holdsCurrentProgram() const noexcept = 0;
+};
