@@ -184,6 +184,19 @@ protected:
         calls.reset();
     }
 
+    // The host inside one of its calls, holding its lock, with the plug-in's own thread's call
+    // back waiting for that lock in its handler (no run loop offered).
+    std::unique_lock<std::mutex> callBackWaitsForTheHostsCall()
+    {
+        handler.hostLock = &hostLock;
+        start (nullptr);
+
+        std::unique_lock<std::mutex> hostsCall (hostLock);
+        calls->restart (Vst::kParamValuesChanged, false);
+        EXPECT_TRUE (waitUntil ([&] { return handler.entered > 0; }));
+        return hostsCall;
+    }
+
     bool allOnThisThread()
     {
         for (const auto& c : handler.calls())
@@ -195,6 +208,7 @@ protected:
     TestOwner owner;
     RecordingHandler handler;
     TestRunLoop runLoop;
+    std::mutex hostLock;
     std::unique_ptr<HeldHostCalls> calls;
 };
 
@@ -264,14 +278,8 @@ TEST_F (HeldHostCallsTest, TheHandlersRunLoopWhenTheContextOffersNone)
 // for its own call to end; the plug-in, meanwhile, answers the host without waiting for anything.
 TEST_F (HeldHostCallsTest, WithoutARunLoopTheOwnThreadCallsOnceTheHostsCallEnds)
 {
-    std::mutex hostLock;
-    handler.hostLock = &hostLock;
-    start (nullptr);
-
     {
-        const std::lock_guard<std::mutex> hostsCall (hostLock);
-        calls->restart (Vst::kParamValuesChanged, false);
-        ASSERT_TRUE (waitUntil ([&] { return handler.entered > 0; }));
+        const auto hostsCall = callBackWaitsForTheHostsCall();
 
         // The host calls the plug-in again inside the same call: nothing waits for the handler.
         calls->performEdit (3, 0.5);
@@ -294,14 +302,8 @@ TEST_F (HeldHostCallsTest, WithoutARunLoopTheOwnThreadCallsOnceTheHostsCallEnds)
 // and nothing more reaches the host.
 TEST_F (HeldHostCallsTest, TerminateDoesNotWaitForACallUnderWay)
 {
-    std::mutex hostLock;
-    handler.hostLock = &hostLock;
-    start (nullptr);
-
     {
-        const std::lock_guard<std::mutex> hostsCall (hostLock);
-        calls->restart (Vst::kParamValuesChanged, false);
-        ASSERT_TRUE (waitUntil ([&] { return handler.entered > 0; }));
+        const auto hostsCall = callBackWaitsForTheHostsCall();
 
         calls->terminate();
         EXPECT_EQ (owner.refs, 2) << "the owner is kept while the host is called";

@@ -79,9 +79,10 @@ if(TARGET vemora_vst3host)
             COMMAND sh -c "rm -rf '${home}' && mkdir -p '${home}'")
         set_tests_properties(prepare_home.${test} PROPERTIES FIXTURES_SETUP home_${test})
         # A Debug build's jassert writes this line (juce::logAssertion) and carries on; either copy
-        # of JUCE (the host's or the plug-in's) writing it fails the test.
+        # of JUCE (the host's or the plug-in's) writing it fails the test. The timeout only ends a
+        # hang: under a sanitizer the locking host takes two minutes.
         set_tests_properties(${test} PROPERTIES
-            TIMEOUT 120 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED home_${test}
+            TIMEOUT 600 ENVIRONMENT "HOME=${home}" FIXTURES_REQUIRED home_${test}
             FAIL_REGULAR_EXPRESSION "JUCE Assertion failure in")
     endforeach()
 endif()

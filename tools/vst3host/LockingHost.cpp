@@ -120,13 +120,24 @@ tresult PLUGIN_API RunLoop::registerEventHandler (Linux::IEventHandler* handler,
     return kResultTrue;
 }
 
+namespace
+{
+// Every registration of the handler taken out, in order, its references given back.
+template <typename Registrations, typename HandlerType>
+tresult unregisterAll (Registrations& registrations, HandlerType* handler)
+{
+    const auto gone = std::stable_partition (registrations.begin(), registrations.end(),
+                                             [&] (const auto& r) { return r.handler != handler; });
+    for (auto it = gone; it != registrations.end(); ++it)
+        it->handler->release();
+    registrations.erase (gone, registrations.end());
+    return kResultTrue;
+}
+} // namespace
+
 tresult PLUGIN_API RunLoop::unregisterEventHandler (Linux::IEventHandler* handler)
 {
-    const auto gone = std::stable_partition (handlers.begin(), handlers.end(), [&] (const Handler& h) { return h.handler != handler; });
-    for (auto it = gone; it != handlers.end(); ++it)
-        it->handler->release();
-    handlers.erase (gone, handlers.end());
-    return kResultTrue;
+    return unregisterAll (handlers, handler);
 }
 
 tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux::TimerInterval milliseconds)
@@ -141,11 +152,7 @@ tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux:
 
 tresult PLUGIN_API RunLoop::unregisterTimer (Linux::ITimerHandler* handler)
 {
-    const auto gone = std::stable_partition (timers.begin(), timers.end(), [&] (const Timer& t) { return t.handler != handler; });
-    for (auto it = gone; it != timers.end(); ++it)
-        it->handler->release();
-    timers.erase (gone, timers.end());
-    return kResultTrue;
+    return unregisterAll (timers, handler);
 }
 
 void RunLoop::serve (int milliseconds)

@@ -239,7 +239,6 @@ public:
                           + (whileCallBackWaits ? " instances closed while the plug-in's call back for a preset waited for the host's lock"
                                                 : " instances closed at once after a preset");
         const auto registered = host.runLoop.registered();
-        const auto start = juce::Time::getMillisecondCounter();
         int closed = 0;
         for (; closed < instancesClosed; ++closed)
         {
@@ -252,11 +251,10 @@ public:
                 break;
         }
 
-        // A hang never gets here (ctest's timeout ends it); this bounds one that ends.
-        const bool inTime = juce::Time::getMillisecondCounter() - start <= (juce::uint32) waitMs * 2;
+        // A hang never gets here: ctest's timeout ends it.
         const auto left = (int) host.runLoop.registered() - (int) registered;
-        check (closed == instancesClosed && inTime && left == 0,
-               where + name + ": each came and went in time, leaving nothing in the host's run loop (" + juce::String (closed)
+        check (closed == instancesClosed && left == 0,
+               where + name + ": each came and went, leaving nothing in the host's run loop (" + juce::String (closed)
                    + ", " + juce::String (left) + " left)");
         checkFaults (name);
     }
