@@ -465,10 +465,15 @@ void Hosted::close()
     closeAfter (nullptr);
 }
 
-bool Hosted::closeOnceACallBackWaits()
+bool Hosted::chooseProgramAndClose (int program)
 {
     bool waited = false;
     closeAfter ([&] {
+        // Inside the one call, so that the call back for it can only come while the lock is held.
+        const double value = programValue (program);
+        pendingChanges.add (programId, value);
+        controller->setParamNormalized (programId, value);
+
         std::unique_lock<std::mutex> l (waitingLock);
         waited = callBackWaits.wait_for (l, std::chrono::milliseconds (waitMs), [&] { return callBacksWaiting > 0; });
     });

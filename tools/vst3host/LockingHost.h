@@ -276,10 +276,10 @@ public:
     // terminated and released, under the lock. Calls back that come later touch nothing.
     void close();
 
-    // As close(), with the teardown begun under the lock once a call back of the plug-in's waits
-    // for it (or the time is up): the host closes the instance while that call is on its way.
-    // True when one waited.
-    bool closeOnceACallBackWaits();
+    // A preset chosen and the instance closed in one call of the host's, the teardown begun once
+    // the plug-in's call back for the preset waits for the host's lock (or the time is up): the
+    // host closes the instance while that call is on its way. True when one waited.
+    bool chooseProgramAndClose (int program);
 
     // Every value as the host reads it: on its thread, under its lock.
     std::vector<double> read();

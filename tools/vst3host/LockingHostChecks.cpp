@@ -245,10 +245,14 @@ public:
             const auto instance = host.instantiate (module, faults);
             if (! instance->valid())
                 break;
+            if (whileCallBackWaits)
+            {
+                if (! instance->chooseProgramAndClose (5 + closed % 10))
+                    break;
+                continue;
+            }
             instance->chooseProgram (5 + closed % 10, false);
             instance->block();
-            if (whileCallBackWaits && ! instance->closeOnceACallBackWaits())
-                break;
         }
 
         // A hang never gets here: ctest's timeout ends it.
