@@ -232,7 +232,7 @@ private:
 
             {
                 const juce::ScopedValueSetter<bool> looking (lookingOffHostThread, true);
-                owner->catchUp (false);
+                owner->catchUp();
             }
 
             l.lock();
@@ -306,7 +306,6 @@ class HeldHostCalls::FrameRoad final : public juce::AsyncUpdater
 {
 public:
     explicit FrameRoad (HeldHostCalls& o) : owner (o) {}
-    ~FrameRoad() override { cancelPendingUpdate(); }
     void handleAsyncUpdate() override { owner.serve(); }
 
 private:
@@ -534,7 +533,7 @@ void HeldHostCalls::serve()
 void HeldHostCalls::tick()
 {
     const ServingHostRunLoop serving;
-    owner.catchUp (true);
+    owner.catchUp();
     serve();
 }
 

@@ -31,9 +31,9 @@ public:
         virtual ~Owner() = default;
 
         // Brings the values the host reads up to date with the plug-in's own and holds a restart
-        // when any differed. onHostThread false: called from the plug-in's own thread, where no
-        // run loop of the host's serves; never while the owner is terminated.
-        virtual void catchUp (bool onHostThread) = 0;
+        // when any differed. On the host's thread, or on the plug-in's own thread where no run
+        // loop of the host's serves (isLookingOffHostThread); never while the owner is terminated.
+        virtual void catchUp() = 0;
     };
 
     // ownerObject is kept alive (addRef) while the host is called from the plug-in's own thread.

@@ -151,7 +151,7 @@ private:
 class TestOwner final : public HeldHostCalls::Owner, public FUnknown
 {
 public:
-    void catchUp (bool onHostThread) override { ++(onHostThread ? looksOnHostThread : looksOffHostThread); }
+    void catchUp() override { ++(HeldHostCalls::isLookingOffHostThread() ? looksOffHostThread : looksOnHostThread); }
 
     tresult PLUGIN_API queryInterface (const TUID, void** obj) override
     {

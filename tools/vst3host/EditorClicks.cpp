@@ -5,6 +5,8 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
 
+#include <cstdlib>
+
 namespace hostcheck
 {
 bool clickAt (juce::Point<int> point)
@@ -26,14 +28,21 @@ bool clickAt (juce::Point<int> point)
     return ok;
 }
 
-int changedPixels (const juce::Image& a, const juce::Image& b)
+int changedPixels (const juce::Image& a, const juce::Image& b, int tolerance)
 {
     if (! a.isValid() || ! b.isValid() || a.getBounds() != b.getBounds())
         return 0;
+
+    auto differ = [tolerance] (juce::Colour p, juce::Colour q)
+    {
+        return std::abs (p.getRed() - q.getRed()) > tolerance || std::abs (p.getGreen() - q.getGreen()) > tolerance
+               || std::abs (p.getBlue() - q.getBlue()) > tolerance;
+    };
+
     int n = 0;
     for (int y = 0; y < a.getHeight(); ++y)
         for (int x = 0; x < a.getWidth(); ++x)
-            n += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+            n += differ (a.getPixelAt (x, y), b.getPixelAt (x, y)) ? 1 : 0;
     return n;
 }
 

@@ -10,8 +10,9 @@ namespace hostcheck
 // (XTest). False when there is no display or it lacks the extension.
 bool clickAt (juce::Point<int> point);
 
-// How many pixels two images of one size differ in (0 for images of different sizes).
-int changedPixels (const juce::Image& a, const juce::Image& b);
+// How many pixels two images of one size differ in by more than the tolerance in any colour
+// (0 for images of different sizes).
+int changedPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
 
 // The editor at scale 1, from its top left: the app bar's BANKS button, and in the bank browser
 // (24 px below the top) the bank buttons, the program grid's rows and the bank columns.

@@ -1,5 +1,6 @@
 #include "HostCopyChecks.h"
 
+#include "BankChunkLayout.h"
 #include "EditorClicks.h"
 #include "HostSupport.h"
 #include "ParameterChecks.h"
@@ -20,11 +21,7 @@ constexpr int waitMs = 10000;
 // VST2 replacement, so nothing comes before it), the wrapper's private data follows it: 8 zero
 // bytes, the data, its size and "JUCEPrivateData". The wrapper reads it from the end, so a chunk
 // of another length can take the place of ours without any size field changing.
-constexpr int firstLayoutBytes = 528409;
-constexpr int placeBytes = 3;
-constexpr int chunkBytes = firstLayoutBytes + placeBytes;
-constexpr int currentImageOffset = 24 + 128 * 4096;
-const juce::String bankHeader ("vazoVemoraBankVersion100");
+using namespace bankChunk;
 const juce::String privateDataMagic ("JUCEPrivateData");
 
 using Values = std::vector<float>;
@@ -88,20 +85,11 @@ juce::MemoryBlock componentBytes (const juce::XmlElement* xml)
     return bytes;
 }
 
-int find (const juce::MemoryBlock& bytes, const juce::String& text)
-{
-    const auto* begin = static_cast<const char*> (bytes.getData());
-    const auto* end = begin + bytes.getSize();
-    const auto* utf8 = text.toRawUTF8();
-    const auto* at = std::search (begin, end, utf8, utf8 + text.getNumBytesAsUTF8());
-    return at == end ? -1 : (int) (at - begin);
-}
-
 // Where the bank chunk begins in the component's state, -1 when the state is not laid out as
 // expected: the wrapper's private data must begin where a chunk of the full length ends.
 int chunkOffset (const juce::MemoryBlock& component)
 {
-    const int chunk = find (component, bankHeader);
+    const int chunk = find (component, header());
     const int magic = (int) component.getSize() - privateDataMagic.length();
     const auto* bytes = static_cast<const char*> (component.getData());
     const int privateData = chunk + chunkBytes + 8;

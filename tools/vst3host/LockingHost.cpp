@@ -537,15 +537,6 @@ juce::MemoryBlock Hosted::state()
     });
 }
 
-juce::MemoryBlock Hosted::controllerState()
-{
-    return call ([&] {
-        MemoryStream stream;
-        controller->getState (&stream);
-        return juce::MemoryBlock (stream.getData(), (size_t) stream.getSize());
-    });
-}
-
 void Hosted::restore (const juce::MemoryBlock& s)
 {
     call ([&] {
@@ -691,7 +682,6 @@ int Hosted::timesToldDirty()
 //==============================================================================
 bool Hosted::openEditor (juce::Point<int> at)
 {
-    editorAt = at;
     frame = std::make_unique<Frame> (runLoop);
     view = call ([&] { return controller->createView (Vst::ViewType::kEditor); });
     if (view == nullptr)

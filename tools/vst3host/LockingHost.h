@@ -284,9 +284,8 @@ public:
     // Every value as the host reads it: on its thread, under its lock.
     std::vector<double> read();
 
-    // The component's state, and the edit controller's own (what its editor keeps).
+    // The component's state.
     juce::MemoryBlock state();
-    juce::MemoryBlock controllerState();
 
     // The host restores a state (a project reopened, or a preset file it keeps).
     void restore (const juce::MemoryBlock& s);
@@ -332,11 +331,10 @@ public:
     int timesToldDirty();
 
     //==============================================================================
-    // The editor, in a window of the host's at the top left of the screen; its frame lends the
+    // The editor, in a window of the host's at a point of the screen (the top left unless given);
+    // its frame lends the
     // host's run loop.
     bool openEditor (juce::Point<int> at = {});
-    // Where the editor's window is on the screen.
-    juce::Point<int> editorOrigin() const { return editorAt; }
     void closeEditor();
     bool editorOpen() const { return view != nullptr; }
 
@@ -396,6 +394,5 @@ private:
 
     std::unique_ptr<Frame> frame;
     Steinberg::IPlugView* view = nullptr;
-    juce::Point<int> editorAt;
 };
 } // namespace hostcheck::locking

@@ -1,12 +1,12 @@
 #include "PatchOrderChecks.h"
 
+#include "BankChunkLayout.h"
 #include "EditorClicks.h"
 #include "HostSupport.h"
 #include "LockingHost.h"
 #include "ParameterChecks.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -25,26 +25,11 @@ constexpr int fixtureBank = 20;
 // The panel at scale 1 below the app bar, from the editor's top left (the program display, the
 // knobs, the program number); and where the second editor shows.
 const juce::Rectangle<int> panel { 0, 24, 1000, 480 };
-constexpr juce::Point<int> otherEditorAt { 0, 600 };
 
-// Pixels that differ by more than a shade: the editors of two instances showing one program
-// differ by a shade at a few section borders, where each caches its section art.
-int differingPixels (const juce::Image& a, const juce::Image& b)
-{
-    if (! a.isValid() || a.getBounds() != b.getBounds())
-        return -1;
-    int n = 0;
-    for (int y = 0; y < a.getHeight(); ++y)
-    {
-        for (int x = 0; x < a.getWidth(); ++x)
-        {
-            const auto p = a.getPixelAt (x, y), q = b.getPixelAt (x, y);
-            n += std::abs (p.getRed() - q.getRed()) > 8 || std::abs (p.getGreen() - q.getGreen()) > 8
-                         || std::abs (p.getBlue() - q.getBlue()) > 8 ? 1 : 0;
-        }
-    }
-    return n;
-}
+// The editors of two instances showing one program differ by a shade at a few section borders,
+// where each caches its section art.
+constexpr int shade = 8;
+constexpr juce::Point<int> otherEditorAt { 0, 600 };
 
 //==============================================================================
 // The bank chunk inside the component's state: the 128 presets, the current image and its
@@ -53,30 +38,23 @@ struct Chunk
 {
     explicit Chunk (const juce::MemoryBlock& state)
     {
-        static const juce::String header ("vazoVemoraBankVersion100");
-        const auto* begin = static_cast<const char*> (state.getData());
-        const auto* end = begin + state.getSize();
-        const auto* at = std::search (begin, end, header.toRawUTF8(), header.toRawUTF8() + header.length());
-        if (end - at >= (std::ptrdiff_t) size)
-            bytes = juce::MemoryBlock (at, size);
+        const int at = bankChunk::find (state, bankChunk::header());
+        if (at >= 0 && (int) state.getSize() - at >= bankChunk::chunkBytes)
+            bytes = juce::MemoryBlock (static_cast<const char*> (state.getData()) + at, (size_t) bankChunk::chunkBytes);
     }
 
-    bool valid() const { return bytes.getSize() == size; }
-    int place (int which) const { return valid() ? byte (firstLayout + which) : -1; }
-    int preset() const { return valid() ? byte (currentImage + programSize) : -1; }
+    bool valid() const { return bytes.getSize() == (size_t) bankChunk::chunkBytes; }
+    int place (int which) const { return valid() ? byte (bankChunk::firstLayoutBytes + which) : -1; }
+    int preset() const { return valid() ? byte (bankChunk::currentImageOffset + bankChunk::programSize) : -1; }
     bool imageIsPreset (int n) const
     {
-        return valid() && std::memcmp (data() + currentImage, data() + 24 + programSize * n, programSize) == 0;
+        using namespace bankChunk;
+        return valid() && std::memcmp (data() + currentImageOffset, data() + headerSize + programSize * n, programSize) == 0;
     }
     juce::String imageName() const
     {
-        return valid() ? juce::String::fromUTF8 (data() + currentImage + 195, 20).trim() : juce::String ("none");
+        return valid() ? juce::String::fromUTF8 (data() + bankChunk::currentImageOffset + 195, 20).trim() : juce::String ("none");
     }
-
-    static constexpr int programSize = 4096;
-    static constexpr int currentImage = 24 + 128 * programSize;
-    static constexpr int firstLayout = currentImage + programSize + 1;
-    static constexpr size_t size = (size_t) firstLayout + 3;
 
     const char* data() const { return static_cast<const char*> (bytes.getData()); }
     int byte (int offset) const { return (int) static_cast<const juce::uint8*> (bytes.getData())[offset]; }
@@ -234,7 +212,7 @@ private:
         const bool same = otherOpen && host.serveUntil ([&] {
             const auto mine = shown ({}), theirs = shown (otherEditorAt);
             return mine.isValid() && changedPixels (mine, juce::Image (juce::Image::RGB, mine.getWidth(), mine.getHeight(), true)) > 10000
-                   && differingPixels (mine, theirs) == 0;
+                   && changedPixels (mine, theirs, shade) == 0;
         });
         check (same, name + ": the editor shows the program of the state it is handed");
         oracle->closeEditor();
