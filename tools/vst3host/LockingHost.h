@@ -332,8 +332,7 @@ public:
 
     //==============================================================================
     // The editor, in a window of the host's at a point of the screen (the top left unless given);
-    // its frame lends the
-    // host's run loop.
+    // its frame lends the host's run loop.
     bool openEditor (juce::Point<int> at = {});
     void closeEditor();
     bool editorOpen() const { return view != nullptr; }
