@@ -20,7 +20,8 @@
 #   (restartComponent at once on the message thread, in setComponentState, and edits), which
 #   hangs a host that holds a lock across both, and from its own message thread when no editor
 #   is open. Every call back now goes through plugin/HeldHostCalls, which makes it from the host's
-#   run loop, or where the host lends none from a thread of the plug-in's own; the mends only hand
+#   run loop, or where the host lends none (or one that does not turn) from a thread of the
+#   plug-in's own; the mends only hand
 #   the wrapper's calls to it (held-calls-include, controller-*, view-*-calls-held and the others
 #   named so), and keep the copies whole between the two threads (copiesLock, set-state-flag).
 #   The controller's reference count is one atomic operation (controller-refcount): the SDK's

@@ -7,6 +7,6 @@ struct CurrentProgramHolding
 {
     virtual ~CurrentProgramHolding() = default;
 
-    // False until a program of the list or a saved state was taken (any thread).
+    // False while the instance holds the program it began with, untouched (any thread).
     virtual bool holdsCurrentProgram() const noexcept = 0;
 };

@@ -19,8 +19,6 @@ thread_local bool lookingOffHostThread = false;
 // by its run loop, while any is (the editors share one event handler), for every instance.
 std::atomic<int> framesServingMessages { 0 };
 
-double nowMs() { return juce::Time::getMillisecondCounterHiRes(); }
-
 bool sameIid (const TUID a, const TUID b) { return FUnknownPrivate::iidEqual (a, b); }
 
 // Hosts hand out their run loops without a reference of their own (JUCE's wrapper keeps none
@@ -54,8 +52,11 @@ struct HostCallRuns
 //==============================================================================
 struct HeldHostCalls::Slot
 {
+    explicit Slot (HeldHostCalls::Clock c) : clock (c) {}
+
     std::mutex lock;
     std::condition_variable looksDone;
+    const HeldHostCalls::Clock clock;
 
     Owner* owner = nullptr;                      // set once ready; null again once terminated
     FUnknown* ownerObject = nullptr;
@@ -68,11 +69,15 @@ struct HeldHostCalls::Slot
     double heldAt = 0.0;
 
     bool timerServes = false;                    // a run loop's timer of the host's serves it
+    double turnedAt = 0.0;                       // when that timer last turned, or was registered
     bool closed = false;
     int looking = 0;
     double lastLook = 0.0;
 
     bool anythingHeld() const noexcept { return flags != 0 || dirty || ! edits.empty(); }
+
+    // A timer that has not turned for a while serves no more, until it turns again.
+    bool timerTrusted (double now) const noexcept { return timerServes && now - turnedAt < HeldHostCalls::stalledAfterMs; }
 
     // What is held, with references to whom it goes to, taken under the lock.
     struct Taken
@@ -132,9 +137,10 @@ struct HeldHostCalls::Slot
 //==============================================================================
 namespace
 {
-// The plug-in's own thread, one for the module, for the instances whose host lends no run loop.
-// It looks at each a few times a second and makes what each holds once the host's call that
-// caused it has had a moment to return. It takes no lock of the plug-in's while it calls the host.
+// The plug-in's own thread, one for the module, for the instances whose host lends no run loop
+// that turns. It looks at each a few times a second and makes what each holds once the host's
+// call that caused it has had a moment to return. It takes no lock of the plug-in's while it
+// calls the host.
 class Teller
 {
 public:
@@ -214,14 +220,14 @@ private:
     {
         std::unique_lock<std::mutex> l (s.lock);
 
-        auto servedElsewhere = [&] { return s.timerServes || framesServingMessages.load() > 0; };
+        auto servedElsewhere = [&] { return s.timerTrusted (s.clock()) || framesServingMessages.load() > 0; };
 
         if (s.closed)
             return false;
         if (servedElsewhere())
             return true;
 
-        const auto now = nowMs();
+        const auto now = s.clock();
 
         if (s.owner != nullptr && now - s.lastLook >= HeldHostCalls::lookMs)
         {
@@ -245,7 +251,7 @@ private:
                 return true;
         }
 
-        if (! s.anythingHeld() || nowMs() - s.heldAt < HeldHostCalls::settleMs)
+        if (! s.anythingHeld() || s.clock() - s.heldAt < HeldHostCalls::settleMs)
             return true;
 
         auto taken = s.take();
@@ -313,8 +319,10 @@ private:
 };
 
 //==============================================================================
-HeldHostCalls::HeldHostCalls (Owner& o, FUnknown& object)
-    : owner (o), slot (std::make_shared<Slot>()), timer (std::make_unique<Timer> (*this)),
+double HeldHostCalls::millisecondClock() { return juce::Time::getMillisecondCounterHiRes(); }
+
+HeldHostCalls::HeldHostCalls (Owner& o, FUnknown& object, Clock clock)
+    : owner (o), slot (std::make_shared<Slot> (clock)), timer (std::make_unique<Timer> (*this)),
       frameRoad (std::make_unique<FrameRoad> (*this))
 {
     slot->ownerObject = &object;
@@ -344,7 +352,7 @@ void HeldHostCalls::initialize (FUnknown* hostContext)
         if (slot->closed)
         {
             // Initialised again after a terminate: a fresh slot for the plug-in's own thread.
-            auto fresh = std::make_shared<Slot>();
+            auto fresh = std::make_shared<Slot> (slot->clock);
             fresh->ownerObject = slot->ownerObject;
             slot = fresh;
             Teller::get().add (slot);
@@ -464,7 +472,7 @@ void HeldHostCalls::restart (int32 flags, bool markDirty)
             return;
         slot->flags |= flags;
         slot->dirty = slot->dirty || markDirty;
-        slot->heldAt = nowMs();
+        slot->heldAt = slot->clock();
     }
 
     held();
@@ -481,7 +489,7 @@ tresult HeldHostCalls::edit (int kind, Vst::ParamID id, Vst::ParamValue value)
         if (slot->closed)
             return kResultFalse;
         slot->edits.push_back ({ kind, id, value });
-        slot->heldAt = nowMs();
+        slot->heldAt = slot->clock();
     }
 
     held();
@@ -532,6 +540,11 @@ void HeldHostCalls::serve()
 
 void HeldHostCalls::tick()
 {
+    {
+        const std::lock_guard<std::mutex> l (slot->lock);
+        slot->turnedAt = slot->clock();
+    }
+
     const ServingHostRunLoop serving;
     owner.catchUp();
     serve();
@@ -555,6 +568,7 @@ void HeldHostCalls::useRunLoop (Linux::IRunLoop* newLoop)
     {
         const std::lock_guard<std::mutex> l (slot->lock);
         slot->timerServes = runLoop != nullptr;
+        slot->turnedAt = slot->clock();
     }
 
     held();

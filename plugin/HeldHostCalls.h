@@ -20,6 +20,9 @@
 // - where the host offers none, from a thread of the plug-in's own, a moment after the host's
 //   call that caused them. That thread holds no lock while it calls the host, so a host whose
 //   handler waits for its own lock waits for its own call to return, never for the plug-in.
+//   A run loop is trusted only while it turns: some hosts accept the timer and never turn it
+//   (a headless run), so once the timer has not turned for a few of its periods, that thread
+//   serves as where none is offered, until the timer turns again.
 // A host hears of every change promptly, with or without an editor: the owner brings what the
 // host reads up to date at each turn of the run loop, or on that thread when none serves.
 class HeldHostCalls
@@ -36,8 +39,12 @@ public:
         virtual void catchUp() = 0;
     };
 
+    // Milliseconds from a fixed start, any thread.
+    using Clock = double (*)();
+    static double millisecondClock();
+
     // ownerObject is kept alive (addRef) while the host is called from the plug-in's own thread.
-    HeldHostCalls (Owner& owner, Steinberg::FUnknown& ownerObject);
+    HeldHostCalls (Owner& owner, Steinberg::FUnknown& ownerObject, Clock clock = millisecondClock);
     ~HeldHostCalls();
 
     //==============================================================================
@@ -83,10 +90,12 @@ public:
     static bool isLookingOffHostThread() noexcept;
 
     // How often a run loop's timer turns, the plug-in's own thread looks, and how long that thread
-    // lets a host's call settle before it calls the host.
+    // lets a host's call settle before it calls the host; and how long a timer that does not turn
+    // is still trusted.
     static constexpr int tickMs = 50;
     static constexpr int lookMs = 50;
     static constexpr int settleMs = 20;
+    static constexpr int stalledAfterMs = 4 * tickMs;
 
     struct Slot;
 

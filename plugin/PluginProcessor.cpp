@@ -2,6 +2,8 @@
 
 #include "plugin/PluginEditor.h"
 
+#include "engine/Bank_Program.h"
+
 namespace
 {
 EngineOptions optionsFor (BuildVariant variant)
@@ -62,6 +64,12 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
     setLatencySamples (0);
 
     readHostValues (freshValues.data());
+
+    {
+        const juce::ScopedLock sl (engine.engineLock);
+        const auto* edit = engine.presetBank->editBuffer;
+        initialProgram.assign (edit, edit + Bank_Program::programSize);
+    }
 }
 
 VemoraAudioProcessor::~VemoraAudioProcessor()

@@ -70,7 +70,7 @@ public:
     void getCurrentProgramStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
-    bool holdsCurrentProgram() const noexcept override { return programHeld.load(); }
+    bool holdsCurrentProgram() const noexcept override;
 
     int getNumParameters() override;
     const juce::String getParameterName (int index) override;
@@ -168,6 +168,10 @@ private:
     juce::MidiBuffer deferredHostMidi;
     int lastSendDelayMs = 0;
 
+    // The synth bank that the host's last bank select named, for its next program change; -1
+    // when none is waiting. Under the engine lock.
+    int hostBankSelect = -1;
+
     void writeHostMaps();
     void closeOpenGestures();
 
@@ -192,8 +196,12 @@ private:
 
     const BuildVariant buildVariant;
 
-    // A program of the preset bank or a saved state was taken; a new instance holds its initial one.
+    // A program of the preset bank was taken (chosen, renamed, a program chunk). A restored state
+    // clears it: what the state holds then tells (holdsCurrentProgram).
     std::atomic<bool> programHeld { false };
+
+    // The program the instance began with, which is none of the presets.
+    std::vector<juce::uint8> initialProgram;
 
     // The effect-type row of descriptors 47-49; it outlasts editors, as the program does.
     std::atomic<int> effectRow { EffectTypeRows::startRow };

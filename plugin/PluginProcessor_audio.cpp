@@ -302,23 +302,31 @@ void VemoraAudioProcessor::interpretHostMessage (const juce::uint8* data, int nu
             break;
 
         case 0xC0:
-            // Only the 16 programs of a synth bank can be selected.
-            if (data1 < MidiCntrState::programsPerBank && data1 != engine.currentProgram)
+            // Only the 16 programs of a synth bank can be selected; from the bank a bank select
+            // named since the last program change, or else the current one.
+            if (data1 < MidiCntrState::programsPerBank)
             {
-                engine.currentProgram = data1;
-                engine.PROGRAM_MESSAGE (engine.currentBank, data1, false);
+                const int bank = hostBankSelect >= 0 ? hostBankSelect : engine.currentBank;
+                hostBankSelect = -1;
+
+                if (bank != engine.currentBank || data1 != engine.currentProgram)
+                {
+                    engine.currentBank = bank;
+                    engine.currentProgram = data1;
+                    engine.PROGRAM_MESSAGE (bank, data1, false);
+                }
             }
             break;
 
         case 0xB0:
             if (data1 == 32)
             {
-                // Only the 32 synth banks can be selected.
-                if (data2 < MidiCntrState::numSynthBanks && data2 != engine.currentBank)
-                {
-                    engine.currentBank = data2;
-                    engine.PROGRAM_MESSAGE (data2, engine.currentProgram, false);
-                }
+                // As in MIDI, a bank select takes effect at the next program change. Alone it
+                // loads nothing: hosts send a track's bank select when a project is reopened,
+                // which must not replace the program the project saved. Only the 32 synth banks
+                // can be selected.
+                if (data2 < MidiCntrState::numSynthBanks)
+                    hostBankSelect = data2;
             }
             else if (data1 != 0)
             {

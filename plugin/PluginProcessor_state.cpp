@@ -51,6 +51,22 @@ int VemoraAudioProcessor::getCurrentProgram()
     return engine.currentPreset;
 }
 
+// Whether a host's choice of the preset named as current may be skipped. An instance that still
+// holds the program it began with, untouched, names preset 0 without holding it. That is read
+// from what the instance holds, not from how it got there, so a state the host saved and restored
+// (hosts do that at any time) tells the same as the instance it came from; and a program that
+// was chosen or edited, restored or not, is never replaced by a host writing back the program
+// value it read.
+bool VemoraAudioProcessor::holdsCurrentProgram() const noexcept
+{
+    if (programHeld)
+        return true;
+
+    const juce::ScopedLock sl (engine.engineLock);
+    return engine.currentPreset > 0
+           || std::memcmp (engine.presetBank->editBuffer, initialProgram.data(), initialProgram.size()) != 0;
+}
+
 void VemoraAudioProcessor::setCurrentProgram (int index)
 {
     if (! isProgramIndex (index))
@@ -198,7 +214,7 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
         }
     }
 
-    programHeld = true;
+    programHeld = false;
 
     engine.Update_GUI (GuiEvent::showProgram);
     if (place)

@@ -229,57 +229,76 @@ TEST_F (AudioBlock, SendDelayFollowsThePresetAndRate)
 }
 
 //==============================================================================
-// Programs 0-15 and banks 0-31 select; anything above changes nothing and sends nothing.
-TEST_F (AudioBlock, HostProgramAndBankSelectAtTheRangeLimits)
+// The host's program changes select programs 0-15. A bank select (banks 0-31) only names the bank
+// that the next program change loads from, in the same block or a later one; alone it loads,
+// shows and sends nothing. Each row is one block, from where the row before left the engine.
+TEST_F (AudioBlock, HostBankSelectsTakeEffectAtTheNextProgramChange)
 {
     quietClock();
     auto& engine = rig.engine();
     engine.hostToPortThru = false; // only what the engine itself sends
+    WordCollector editor;
+    engine.addStateListener (&editor);
 
-    struct Case
+    struct Row
     {
-        Bytes message;
+        const char* what;
+        std::vector<Bytes> messages;
         int bank, program;  // the engine's numbers afterwards
         bool selects;
     };
 
-    const Case cases[] = {
-        { { 0xC0, 0 }, 0, 0, false },     // the current program: nothing
-        { { 0xC0, 15 }, 0, 15, true },
-        { { 0xC0, 16 }, 0, 15, false },
-        { { 0xC0, 127 }, 0, 15, false },
-        { { 0xB0, 32, 31 }, 31, 15, true },
-        { { 0xB0, 32, 31 }, 31, 15, false },
-        { { 0xB0, 32, 32 }, 31, 15, false },
-        { { 0xB0, 32, 127 }, 31, 15, false },
-        { { 0xB5, 32, 2 }, 2, 15, true },  // any channel
-        { { 0xC9, 4 }, 2, 4, true },
-        { { 0xB0, 0, 5 }, 2, 4, false },   // controller 0 is no bank select here
+    const Row rows[] = {
+        { "the current program", { { 0xC0, 0 } }, 0, 0, false },
+        { "the last program", { { 0xC0, 15 } }, 0, 15, true },
+        { "no program 16", { { 0xC0, 16 } }, 0, 15, false },
+        { "no program 127", { { 0xC0, 127 } }, 0, 15, false },
+        { "a bank select alone", { { 0xB0, 32, 31 } }, 0, 15, false },
+        { "then the current program number, a block later", { { 0xC0, 15 } }, 31, 15, true },
+        { "no bank 32: the current bank", { { 0xB0, 32, 32 }, { 0xC0, 3 } }, 31, 3, true },
+        { "no bank 127, alone", { { 0xB0, 32, 127 } }, 31, 3, false },
+        { "no bank was named", { { 0xC0, 3 } }, 31, 3, false },
+        { "a bank select on any channel", { { 0xB5, 32, 2 } }, 31, 3, false },
+        { "then a program change on any channel", { { 0xC9, 4 } }, 2, 4, true },
+        { "no bank select before it: the current bank", { { 0xC0, 5 } }, 2, 5, true },
+        { "the current bank and program", { { 0xB0, 32, 2 }, { 0xC0, 5 } }, 2, 5, false },
+        { "the last of two bank selects", { { 0xB0, 32, 7 }, { 0xB0, 32, 9 }, { 0xC0, 5 } }, 9, 5, true },
+        { "controller 0 is no bank select here", { { 0xB0, 0, 5 } }, 9, 5, false },
+        { "nor does it name a bank", { { 0xC0, 0 } }, 9, 0, true },
     };
 
-    for (const auto& c : cases)
+    for (const auto& row : rows)
     {
+        SCOPED_TRACE (row.what);
         std::array<juce::uint8, 4096> before;
         std::memcpy (before.data(), engine.presetBank->editBuffer, before.size());
-        auto midi = bufferOf ({ { c.message, 0 } });
+        const auto announced = editor.announcements;
+
+        juce::MidiBuffer midi;
+        for (const auto& m : row.messages)
+            midi.addEvent (m.data(), (int) m.size(), 0);
         rig.run (512, midi);
         const auto sent = rig.takeSent();
 
-        EXPECT_EQ (engine.currentBank, c.bank) << (int) c.message[0] << " " << (int) c.message[1];
-        EXPECT_EQ (engine.currentProgram, c.program) << (int) c.message[0] << " " << (int) c.message[1];
+        EXPECT_EQ (engine.currentBank, row.bank);
+        EXPECT_EQ (engine.currentProgram, row.program);
 
-        if (c.selects)
+        if (row.selects)
         {
-            EXPECT_EQ (bytesOf (sent), (std::vector<Bytes> { { 0xB0, 32, (juce::uint8) c.bank }, { 0xC0, (juce::uint8) c.program } }));
+            EXPECT_EQ (bytesOf (sent), (std::vector<Bytes> { { 0xB0, 32, (juce::uint8) row.bank }, { 0xC0, (juce::uint8) row.program } }));
             EXPECT_EQ (std::memcmp (engine.presetBank->editBuffer,
-                                    engine.synthBanks[c.bank]->programData.getRawDataPointer() + c.program * 4096, 4096), 0);
+                                    engine.synthBanks[row.bank]->programData.getRawDataPointer() + row.program * 4096, 4096), 0);
+            EXPECT_GT (editor.announcements, announced);
         }
         else
         {
-            EXPECT_EQ (bytesOf (sent), std::vector<Bytes>()) << (int) c.message[0] << " " << (int) c.message[1];
+            EXPECT_EQ (bytesOf (sent), std::vector<Bytes>());
             EXPECT_EQ (std::memcmp (before.data(), engine.presetBank->editBuffer, before.size()), 0);
+            EXPECT_EQ (editor.announcements, announced);
         }
     }
+
+    engine.removeStateListener (&editor);
 }
 
 //==============================================================================

@@ -165,13 +165,18 @@ public:
     std::atomic<int> refs { 1 };
 };
 
+// A clock that stands still unless a test moves it: a run loop that the test turns stays trusted
+// for as long as the test takes.
+std::atomic<double> frozenNow { 1000.0 };
+double frozenClock() { return frozenNow.load(); }
+
 class HeldHostCallsTest : public ::testing::Test
 {
 protected:
     // The host creates the controller, initialises it with its context and hands it its handler.
-    void start (FUnknown* context)
+    void start (FUnknown* context, HeldHostCalls::Clock clock = HeldHostCalls::millisecondClock)
     {
-        calls = std::make_unique<HeldHostCalls> (owner, static_cast<FUnknown&> (owner));
+        calls = std::make_unique<HeldHostCalls> (owner, static_cast<FUnknown&> (owner), clock);
         calls->initialize (context);
         calls->setComponentHandler (&handler);
         calls->ownerReady();
@@ -222,7 +227,7 @@ const std::string readValuesAgain = "restart " + std::to_string (Vst::kParamValu
 TEST_F (HeldHostCallsTest, TheContextsRunLoopServesAtItsNextTurn)
 {
     Offering context (&runLoop);
-    start (&context);
+    start (&context, frozenClock);
     ASSERT_EQ (runLoop.timers.size(), 1u);
 
     calls->beginEdit (7);
@@ -255,7 +260,7 @@ TEST_F (HeldHostCallsTest, TheContextsRunLoopServesAtItsNextTurn)
 TEST_F (HeldHostCallsTest, TheHandlersRunLoopWhenTheContextOffersNone)
 {
     Offering context (nullptr);
-    start (&context);
+    start (&context, frozenClock);
     EXPECT_TRUE (runLoop.timers.empty());
 
     handler.offered = &runLoop;
@@ -323,7 +328,7 @@ TEST_F (HeldHostCallsTest, TerminateDoesNotWaitForACallUnderWay)
 // No look from the plug-in's own thread before the owner is set up, nor where a run loop serves.
 TEST_F (HeldHostCallsTest, TheOwnThreadLooksOnlyWhereNoRunLoopServes)
 {
-    calls = std::make_unique<HeldHostCalls> (owner, static_cast<FUnknown&> (owner));
+    calls = std::make_unique<HeldHostCalls> (owner, static_cast<FUnknown&> (owner), frozenClock);
     Offering context (&runLoop);
     calls->initialize (&context);
     calls->setComponentHandler (&handler);
@@ -361,4 +366,43 @@ TEST_F (HeldHostCallsTest, AnEditorsFrameServesThroughItsRunLoop)
     EXPECT_TRUE (allOnThisThread());
 
     calls->editorFrame (&frame, false);
+}
+
+// A run loop whose timer the host accepted but does not turn (a headless run) is trusted only for a
+// while: once the timer has not turned for a few of its periods, the plug-in's own thread tells the
+// host, after the host's call, and looks for what the plug-in changed on its own. Once the timer
+// turns again it alone serves. Each change is told once, by one road.
+TEST_F (HeldHostCallsTest, ARunLoopThatDoesNotTurnIsTrustedOnlyForAWhile)
+{
+    handler.hostLock = &hostLock;
+    Offering context (&runLoop);
+    start (&context, frozenClock);
+    ASSERT_EQ (runLoop.timers.size(), 1u);
+
+    {
+        // The host is inside one of its calls when the timer is found not turning: the call back
+        // waits for that call to end.
+        const std::unique_lock<std::mutex> hostsCall (hostLock);
+        calls->restart (Vst::kParamValuesChanged, true);
+        frozenNow = frozenNow + HeldHostCalls::stalledAfterMs;
+        ASSERT_TRUE (waitUntil ([&] { return handler.entered > 0; }));
+        EXPECT_TRUE (handler.calls().empty());
+    }
+
+    ASSERT_TRUE (waitUntil ([&] { return handler.calls().size() >= 2; }));
+    EXPECT_EQ (handler.what(), (Strings { "dirty", readValuesAgain }));
+    for (const auto& c : handler.calls())
+        EXPECT_NE (c.thread, std::this_thread::get_id());
+    EXPECT_TRUE (waitUntil ([&] { return owner.looksOffHostThread > 0; }));
+
+    // Told once: the timer's late turn finds nothing left to tell.
+    runLoop.turn();
+    EXPECT_EQ (handler.calls().size(), 2u);
+
+    // Turning again, the timer serves alone: the change waits for its next turn.
+    calls->restart (Vst::kLatencyChanged, false);
+    runLoop.turn();
+    ASSERT_EQ (handler.calls().size(), 3u);
+    EXPECT_EQ (handler.calls().back().what, "restart " + std::to_string (Vst::kLatencyChanged));
+    EXPECT_EQ (handler.calls().back().thread, std::this_thread::get_id());
 }

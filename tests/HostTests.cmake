@@ -51,8 +51,9 @@ if(TARGET vemora_vst3host)
 
     # A host that holds a lock of its own across its calls into the plug-in and takes it again in
     # its component handler: no call back may come inside one of its calls, nor off its thread
-    # where it offers a run loop, and its copy of the values follows with or without an editor.
-    # The editor gets real clicks, so on an X server of its own.
+    # where it offers a run loop that turns, and its copy of the values follows with or without an
+    # editor, also where its run loop never turns or turns late. The editor gets real clicks, so
+    # on an X server of its own.
     foreach(name VemoraInstrument VemoraControl)
         add_test(NAME host.locking_host.${name}
             COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"
@@ -60,9 +61,9 @@ if(TARGET vemora_vst3host)
     endforeach()
 
     # Whatever the order in which a host restores a state and sends a track's patch through the
-    # audio block, the editor, the values the host reads and the state name one program; a new
-    # instance loads the preset the host chooses first. Two editors are compared on the screen,
-    # so on an X server of its own.
+    # audio block, the editor, the values the host reads and the state name one program, the one
+    # restored; a bank select waits for the next program change; a new instance loads the preset
+    # the host chooses first. Two editors are compared on the screen, so on an X server of its own.
     foreach(name VemoraInstrument VemoraControl)
         add_test(NAME host.patch_orders.${name}
             COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"

@@ -179,14 +179,33 @@ TEST_F (StateChunks, FreshProcessorHasProgramZero)
 
 // A new instance holds its initial program, which is none of the presets, although it names
 // preset 0 as current: the host's choice of preset 0 must then load it (the VST3 wrapper asks).
-// Taking a preset or a saved state makes it hold one.
-TEST_F (StateChunks, ANewInstanceHoldsNoPresetUntilItTakesOne)
+// Taking a preset or editing the program makes it hold one. A restored state tells by what it
+// holds, so an untouched instance's state, saved and restored any number of times, still holds
+// none, and a chosen or edited program's state always holds one.
+TEST_F (StateChunks, ANewInstanceHoldsNoPresetUntilItTakesOrEditsOne)
 {
     juce::MemoryBlock bank, program;
     processor->setCurrentProgram (9);
     processor->getStateInformation (bank);
     processor->getCurrentProgramStateInformation (program);
     const juce::MemoryBlock foreign ("not ours", 8);
+
+    const auto stateOf = [] (const std::function<void (VemoraAudioProcessor&)>& make)
+    {
+        VemoraAudioProcessor maker (vemora::test::testEngineOptions());
+        make (maker);
+        juce::MemoryBlock m;
+        maker.getStateInformation (m);
+        return m;
+    };
+    const auto editInitialProgram = [] (VemoraAudioProcessor& p)
+    {
+        const juce::ScopedLock sl (p.engine.engineLock);
+        p.engine.presetBank->editBuffer[40] ^= 0x11;
+    };
+    const auto restore = [] (VemoraAudioProcessor& p, const juce::MemoryBlock& m) { p.setStateInformation (m.getData(), (int) m.getSize()); };
+    const auto untouched = stateOf ([] (VemoraAudioProcessor& p) { p.getCurrentProgram(); });
+    const auto edited = stateOf (editInitialProgram);
 
     struct Row
     {
@@ -206,7 +225,23 @@ TEST_F (StateChunks, ANewInstanceHoldsNoPresetUntilItTakesOne)
           [] (VemoraAudioProcessor& p) { juce::MemoryBlock m; p.getStateInformation (m); }, true },
         { "the program chunk written", [] (VemoraAudioProcessor& p) { juce::MemoryBlock m; p.getCurrentProgramStateInformation (m); }, true },
         { "a program chunk read", [&] (VemoraAudioProcessor& p) { p.setCurrentProgramStateInformation (program.getData(), (int) program.getSize()); }, true },
-        { "a bank chunk read", [&] (VemoraAudioProcessor& p) { p.setStateInformation (bank.getData(), (int) bank.getSize()); }, true },
+        { "the program it began with edited", editInitialProgram, true },
+        { "a chosen preset's state read", [&] (VemoraAudioProcessor& p) { restore (p, bank); }, true },
+        { "an edited initial program's state read", [&] (VemoraAudioProcessor& p) { restore (p, edited); }, true },
+        { "an untouched instance's state read", [&] (VemoraAudioProcessor& p) { restore (p, untouched); }, false },
+        { "its own state saved and restored, twice",
+          [&] (VemoraAudioProcessor& p) {
+              for (int i = 0; i < 2; ++i)
+              {
+                  juce::MemoryBlock m;
+                  p.getCurrentProgram();
+                  p.getStateInformation (m);
+                  restore (p, m);
+              }
+          },
+          false },
+        { "a preset chosen, then an untouched instance's state read",
+          [&] (VemoraAudioProcessor& p) { p.setCurrentProgram (4); restore (p, untouched); }, false },
     };
 
     for (const auto& row : rows)

@@ -146,7 +146,10 @@ tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux:
         return kInvalidArgument;
     handler->addRef();
     const auto interval = std::chrono::milliseconds (milliseconds);
-    timers.push_back ({ ++serials, handler, interval, Clock::now() + interval });
+    const auto now = Clock::now();
+    if (timers.empty())
+        lastTurn = now.time_since_epoch().count();
+    timers.push_back ({ ++serials, handler, interval, now + delay (interval) });
     return kResultTrue;
 }
 
@@ -158,8 +161,9 @@ tresult PLUGIN_API RunLoop::unregisterTimer (Linux::ITimerHandler* handler)
 void RunLoop::serve (int milliseconds)
 {
     auto until = Clock::now() + std::chrono::milliseconds (milliseconds);
-    for (const auto& t : timers)
-        until = std::min (until, t.due);
+    if (turns != TimerTurns::never)
+        for (const auto& t : timers)
+            until = std::min (until, t.due);
 
     const auto wait = std::max<Clock::duration> (Clock::duration::zero(), until - Clock::now());
 
@@ -185,11 +189,18 @@ void RunLoop::serve (int milliseconds)
     std::vector<std::uint64_t> due;
     for (auto& t : timers)
     {
-        if (t.due <= now)
+        if (t.due <= now && turns != TimerTurns::never)
         {
             due.push_back (t.serial);
-            t.due = now + t.interval;
+            t.due = now + delay (t.interval);
         }
+    }
+
+    if (! due.empty())
+    {
+        if (now - Clock::time_point (Clock::duration (lastTurn.load())) >= std::chrono::milliseconds (timersStalledMs))
+            lastStallEnd = now.time_since_epoch().count();
+        lastTurn = now.time_since_epoch().count();
     }
 
     for (const auto serial : ready)
@@ -213,7 +224,16 @@ void RunLoop::serve (int milliseconds)
         handler->addRef();
         handler->onTimer();
         handler->release();
+        ++turned;
     }
+}
+
+bool RunLoop::stalledLately() const
+{
+    const auto now = Clock::now();
+    const auto at = [] (const std::atomic<Clock::rep>& t) { return Clock::time_point (Clock::duration (t.load())); };
+    return now - at (lastTurn) >= std::chrono::milliseconds (timersStalledMs)
+           || now - at (lastStallEnd) <= std::chrono::milliseconds (stallRememberedMs);
 }
 
 tresult PLUGIN_API RunLoop::queryInterface (const TUID iid, void** obj) { return answer<Linux::IRunLoop> (this, iid, obj); }
@@ -303,8 +323,8 @@ void CloseAndRelease::operator() (Hosted* hosted) const
     hosted->release();
 }
 
-Host::Host (RunLoopOffer offerIn)
-    : offer (offerIn), thread (std::this_thread::get_id()),
+Host::Host (RunLoopOffer offerIn, TimerTurns turns)
+    : offer (offerIn), thread (std::this_thread::get_id()), runLoop (turns),
       application (offer == RunLoopOffer::hostContext ? &runLoop : nullptr)
 {
 }
@@ -679,6 +699,11 @@ int Hosted::timesToldDirty()
     return call ([&] { return dirtyTold; });
 }
 
+int Hosted::timesToldToRead()
+{
+    return call ([&] { return readTold; });
+}
+
 //==============================================================================
 bool Hosted::openEditor (juce::Point<int> at)
 {
@@ -727,6 +752,11 @@ tresult Hosted::arrives (const char* what, const std::function<void()>& take)
         return kResultOk;
     }
 
+    // Where the host offers a run loop, a call from another thread is the plug-in's own road
+    // only while that run loop does not turn.
+    const bool offHostThread = std::this_thread::get_id() != hostThread;
+    const bool offThreadTaken = callsOffHostThreadTaken || (offHostThread && runLoop.stalledLately());
+
     // As Ardour's handler: it takes the host's lock, waiting for a call under way to return.
     {
         const std::lock_guard<std::mutex> l (waitingLock);
@@ -742,7 +772,7 @@ tresult Hosted::arrives (const char* what, const std::function<void()>& take)
     if (closed)
         return kResultOk;
 
-    if (std::this_thread::get_id() != hostThread && ! callsOffHostThreadTaken)
+    if (offHostThread && ! offThreadTaken)
     {
         faults.add (faults.offHostThread, juce::String (what) + " off the host's thread");
         return kResultOk;
@@ -782,7 +812,10 @@ tresult PLUGIN_API Hosted::restartComponent (int32 flags)
     // The host reads every value again, on whichever thread the call came, under its lock.
     return arrives ("restartComponent", [&] {
         if ((flags & Vst::kParamValuesChanged) != 0)
+        {
             kept = readHeld();
+            ++readTold;
+        }
     });
 }
 

@@ -35,6 +35,12 @@ namespace hostcheck::locking
 constexpr int waitMs = 10000;
 constexpr int blockSize = 512;
 
+// A plug-in trusts a run loop only while it turns: once its timer has not turned for a few of its
+// periods, the plug-in calls the host from a thread of its own. The host takes such a call where
+// its timers went unserved for at least this long, then or within the time after.
+constexpr int timersStalledMs = 100;
+constexpr int stallRememberedMs = 5000;
+
 //==============================================================================
 // The host's lock: held across each of its calls into the plug-in, and taken again by its
 // component handler. It knows which thread holds it, so that a call back on that thread is
@@ -120,13 +126,21 @@ private:
 };
 
 //==============================================================================
+// How a host's run loop serves the timers registered with it.
+enum class TimerTurns
+{
+    asAsked,   // at the interval each asked for
+    never,     // accepted and never served, as by a host run without its window (a headless tool)
+    late,      // at ten times the interval asked
+};
+
 // The host's main loop on its UI thread, one for all its instances. What the plug-in registers
 // (descriptors, timers) is served here, outside any call of the host's into the plug-in and
-// without its lock, as hosts serve their event loops. The host's thread only.
+// without its lock, as hosts serve their event loops. The host's thread only, but where said.
 class RunLoop final : public Steinberg::Linux::IRunLoop
 {
 public:
-    RunLoop() = default;
+    explicit RunLoop (TimerTurns turnsIn = TimerTurns::asAsked) : turns (turnsIn) {}
     ~RunLoop();
 
     Steinberg::tresult PLUGIN_API registerEventHandler (Steinberg::Linux::IEventHandler* handler, Steinberg::Linux::FileDescriptor fd) override;
@@ -140,6 +154,13 @@ public:
 
     // What is registered: descriptors and timers.
     size_t registered() const { return handlers.size() + timers.size(); }
+
+    // Timers served so far.
+    int timerTurns() const { return turned.load(); }
+
+    // Whether the timers went unserved for timersStalledMs, now or within stallRememberedMs: a call
+    // back from another thread may then be the plug-in's own road. Any thread.
+    bool stalledLately() const;
 
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
@@ -165,9 +186,16 @@ private:
         Clock::time_point due;
     };
 
+    Clock::duration delay (Clock::duration interval) const { return turns == TimerTurns::late ? interval * 10 : interval; }
+
+    const TimerTurns turns;
     std::vector<Handler> handlers;
     std::vector<Timer> timers;
     std::uint64_t serials = 0;
+
+    // When the timers were last served (or the first registered) and when a stall last ended.
+    std::atomic<Clock::rep> lastTurn { 0 }, lastStallEnd { 0 };
+    std::atomic<int> turned { 0 };
 };
 
 //==============================================================================
@@ -199,7 +227,7 @@ private:
 //==============================================================================
 // What reached the host's component handler where it must not have: inside one of the host's
 // own calls (the host would wait for itself), or from a thread other than the host's where the
-// host offered a run loop.
+// host offered a run loop that turned.
 struct Faults
 {
     std::atomic<int> insideHostCall { 0 }, offHostThread { 0 };
@@ -241,7 +269,7 @@ using HostedPtr = std::unique_ptr<Hosted, CloseAndRelease>;
 class Host
 {
 public:
-    explicit Host (RunLoopOffer offerIn);
+    explicit Host (RunLoopOffer offerIn, TimerTurns turns = TimerTurns::asAsked);
 
     // An instance of the module's component (check valid()). Its handler counts in faults what
     // came where it must not, until the instance is closed.
@@ -327,8 +355,10 @@ public:
     // defaults at the start, as Ardour takes them, then from edits, from the processor's
     // reports, and read again when the plug-in asks.
     std::vector<double> keptValues();
-    // How often the plug-in told the host that its state changed, to be saved again (setDirty).
+    // How often the plug-in told the host that its state changed, to be saved again (setDirty),
+    // and to read the values again (restartComponent).
     int timesToldDirty();
+    int timesToldToRead();
 
     //==============================================================================
     // The editor, in a window of the host's at a point of the screen (the top left unless given);
@@ -390,6 +420,7 @@ private:
     Events pendingEvents;          // under the lock
     std::vector<double> kept;      // under the lock
     int dirtyTold = 0;             // under the lock
+    int readTold = 0;              // under the lock
 
     std::unique_ptr<Frame> frame;
     Steinberg::IPlugView* view = nullptr;

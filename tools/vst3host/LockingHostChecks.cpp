@@ -18,13 +18,17 @@ using namespace locking;
 struct Kind
 {
     RunLoopOffer offer;
+    TimerTurns turns;
     const char* where;
 };
 
 const Kind kinds[] {
-    { RunLoopOffer::editorFrameOnly, "where the host offers no run loop but an editor's frame, " },
-    { RunLoopOffer::hostContext, "where the host context offers a run loop, " },
-    { RunLoopOffer::componentHandler, "where the component handler offers a run loop, " },
+    { RunLoopOffer::editorFrameOnly, TimerTurns::asAsked, "where the host offers no run loop but an editor's frame, " },
+    { RunLoopOffer::hostContext, TimerTurns::asAsked, "where the host context offers a run loop, " },
+    { RunLoopOffer::componentHandler, TimerTurns::asAsked, "where the component handler offers a run loop, " },
+    // As a host's headless tool: it offers the run loop of its window, which it never runs.
+    { RunLoopOffer::hostContext, TimerTurns::never, "where the host context offers a run loop that never turns, " },
+    { RunLoopOffer::hostContext, TimerTurns::late, "where the host context offers a run loop that turns late, " },
 };
 
 constexpr int instancesClosed = 30;
@@ -38,7 +42,7 @@ public:
           instrument (instrumentIn),
           kind (kindIn),
           where (kind.where),
-          host (kind.offer),
+          host (kind.offer, kind.turns),
           a (host.instantiate (module, faults)),
           oracle (host.instantiate (module, oracleFaults))
     {
@@ -81,12 +85,13 @@ public:
         return follows;
     }
 
-    // A road: what the host or the plug-in does, then what holds after it, with an editor open
-    // or not.
+    // A road: what the host or the plug-in does (changes: how many changes of the values, each
+    // of which the host may be told), then what holds after it, with an editor open or not.
     void road (const juce::String& name, const std::function<void()>& take, const std::function<bool()>& taken = nullptr,
-               bool changesValues = true)
+               int changes = 1)
     {
         const auto before = a->read();
+        const int toldBefore = a->timesToldToRead();
         take();
 
         if (taken != nullptr && ! host.serveUntil (taken))
@@ -97,7 +102,7 @@ public:
         }
 
         const auto mine = own (*a);
-        if (changesValues)
+        if (changes > 0)
             check (before != mine, where + name + ": values changed");
 
         // Whatever the plug-in does next on its own reaches the host too.
@@ -105,11 +110,22 @@ public:
         check (reads, where + name + ": the values the host reads are the plug-in's own"
                           + (reads ? juce::String() : " (" + differences (a->read(), mine) + ")"));
         copyFollows (name, *a, mine);
+
+        // Each change is told once, never by both roads (the run loop's and the plug-in's own
+        // thread): what the run loop's timers still held goes out at their next turns.
+        const int turns = host.runLoop.timerTurns();
+        if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
+            host.serveUntil ([&] { return host.runLoop.timerTurns() >= turns + 4; });
+        const int told = a->timesToldToRead() - toldBefore;
+        check (told <= juce::jmax (1, changes),
+               where + name + ": the host was told to read the values again once for each change (" + juce::String (told) + ")");
+
         checkFaults (name);
     }
 
     // The host's counts since the last look, of all its instances. Calls back off its thread are
-    // taken where the host offers no run loop, as Ardour takes them.
+    // taken where the host offers no run loop, as Ardour takes them, or where its run loop did not
+    // turn for a while.
     void checkFaults (const juce::String& name)
     {
         auto report = [&] (std::atomic<int>& ofA, std::atomic<int>& ofOracle, const juce::String& what)
@@ -143,7 +159,7 @@ public:
         road ("BANK and PROGRAM written " + when, [&] {
             a->setValues ({ { 0, (3 + step) / 15.0 }, { 1, (7 + step) / 15.0 } });
             a->block();
-        });
+        }, nullptr, 2);
 
         const auto saved = a->state();
         a->chooseProgram (20 + step, false);
@@ -272,7 +288,7 @@ public:
         if (kind.offer == RunLoopOffer::editorFrameOnly)
             closedAfterPreset (true);
 
-        road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, false);
+        road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, 0);
         a->closeEditor();
 
         // The first editor of an instance shows the about panel, which holds the clicks.

@@ -17,10 +17,15 @@ namespace
 using namespace Steinberg;
 using namespace locking;
 
-// The fixture: preset 24 chosen, then factory bank F-5 selected by a bank select in the host's
-// MIDI, so that its place lies outside bank U-1.
-constexpr int fixturePreset = 24;
-constexpr int fixtureBank = 20;
+// The fixture: preset 17 chosen, then program U-3:04 picked in the synthesizer's banks (through
+// the host's BANK and PROGRAM parameters, which both builds take), so that its place lies outside
+// the track's bank U-1 and its program is not the preset's.
+constexpr int fixturePreset = 17;
+constexpr int fixtureBank = 2;
+constexpr int fixtureProgram = 3;
+
+// BANK and PROGRAM as the host writes them: a user bank or a program of 16, over 15.
+double bankOrProgramValue (int n) { return n / 15.0; }
 
 // The panel at scale 1 below the app bar, from the editor's top left (the program display, the
 // knobs, the program number); and where the second editor shows.
@@ -44,6 +49,10 @@ struct Chunk
     }
 
     bool valid() const { return bytes.getSize() == (size_t) bankChunk::chunkBytes; }
+    juce::MemoryBlock image() const
+    {
+        return valid() ? juce::MemoryBlock (data() + bankChunk::currentImageOffset, (size_t) bankChunk::programSize) : juce::MemoryBlock();
+    }
     int place (int which) const { return valid() ? byte (bankChunk::firstLayoutBytes + which) : -1; }
     int preset() const { return valid() ? byte (bankChunk::currentImageOffset + bankChunk::programSize) : -1; }
     bool imageIsPreset (int n) const
@@ -84,44 +93,118 @@ public:
         check (openEditor (*oracle, otherEditorAt), "the second instance's editor is on the screen");
         oracle->closeEditor();
 
-        if (instrument && makeFixture())
-        {
-            for (bool editorOpen : { false, true })
-            {
-                const juce::String when = editorOpen ? " with the editor open" : " with no editor open";
-
-                int dirtyAfterRestore = -1;
-                order ("the state restored, then the patch in the audio block" + when, editorOpen,
-                       [&] (Hosted& a) {
-                           a.restore (fixture);
-                           settle (a);
-                           dirtyAfterRestore = a.timesToldDirty();
-                           patch (a);
-                       },
-                       [&] (const juce::String& name, Hosted& a, const Chunk& c) {
-                           check (c.place (0) == 0 && c.preset() == fixturePreset,
-                                  name + ": the bank select took bank U-1 (place "
-                                      + juce::String (c.place (0)) + ", preset " + juce::String (c.preset()) + ")");
-                           // A state the host restored is the host's own; a bank select changed it.
-                           check (dirtyAfterRestore == 0 && a.timesToldDirty() > 0,
-                                  name + ": the host was told to save the state again "
-                                      "after the patch, not after the restore (" + juce::String (dirtyAfterRestore) + ", "
-                                      + juce::String (a.timesToldDirty()) + ")");
-                       });
-
-                order ("the patch in the audio block, then the state restored" + when, editorOpen,
-                       [&] (Hosted& a) { patch (a); a.restore (fixture); },
-                       [&] (const juce::String& name, Hosted&, const Chunk& c) {
-                           check (c.bytes == Chunk (fixture).bytes, name + ": the state is the one restored");
-                       });
-            }
-        }
-
         for (bool editorOpen : { false, true })
         {
             const juce::String when = editorOpen ? " with the editor open" : " with no editor open";
-            order ("a new instance, preset 0 chosen" + when, editorOpen,
-                   [&] (Hosted& a) { a.chooseProgram (0, false); a.block(); },
+
+            if (makeFixture())
+                restoredThenPatched (when, editorOpen);
+
+            if (instrument)
+                hostProgramSelections (when, editorOpen);
+
+            newInstanceChoosesPresetZero (when, editorOpen);
+        }
+    }
+
+private:
+    // A project reopened: its state restored, then the track's patch, which names the bank the
+    // project's program did not come from. A bank select alone loads nothing, so the program the
+    // project saved stays; and the program parameter names the restored preset, which changes
+    // nothing. The host has nothing to save again either.
+    void restoredThenPatched (const juce::String& when, bool editorOpen)
+    {
+        for (bool oneBlock : { true, false })
+        {
+            int dirtyAfterRestore = -1;
+            order ("the state restored, then the patch " + juce::String (oneBlock ? "in one audio block" : "across two audio blocks") + when,
+                   editorOpen,
+                   [&] (Hosted& a) {
+                       a.restore (fixture);
+                       settle (a);
+                       dirtyAfterRestore = a.timesToldDirty();
+                       patch (a, oneBlock);
+                       // Whatever the patch made the plug-in hold for the host goes out at the
+                       // next turns of the host's run loop.
+                       const int turns = host.runLoop.timerTurns();
+                       host.serveUntil ([&] { return host.runLoop.timerTurns() >= turns + 4; });
+                   },
+                   [&] (const juce::String& name, Hosted& a, const Chunk& c) {
+                       check (c.bytes == Chunk (fixture).bytes,
+                              name + ": the state is the one restored (place " + juce::String (c.place (0)) + ":"
+                                  + juce::String (c.place (1)) + ", preset " + juce::String (c.preset()) + ", \"" + c.imageName() + "\")");
+                       check (dirtyAfterRestore == 0 && a.timesToldDirty() == 0,
+                              name + ": the host was told to save the state again neither after the restore nor after the patch ("
+                                  + juce::String (dirtyAfterRestore) + ", " + juce::String (a.timesToldDirty()) + ")");
+                   });
+        }
+
+        order ("the patch in one audio block, then the state restored" + when, editorOpen,
+               [&] (Hosted& a) { patch (a, true); a.restore (fixture); },
+               [&] (const juce::String& name, Hosted&, const Chunk& c) {
+                   check (c.bytes == Chunk (fixture).bytes, name + ": the state is the one restored");
+               });
+    }
+
+    // The host's MIDI selects a program of the synthesizer's banks: a bank select names the bank
+    // that the next program change loads from, in the same block or a later one. A new instance
+    // stands at U-1:01.
+    void hostProgramSelections (const juce::String& when, bool editorOpen)
+    {
+        struct Selection
+        {
+            const char* what;
+            int bank, program;
+            bool laterBlock;
+        };
+        const Selection selections[] {
+            { "bank select U-6, then program change 1 (the current number)", 5, 0, false },
+            { "bank select U-6, then program change 8", 5, 7, false },
+            { "bank select U-6 alone, then program change 8 a block later", 5, 7, true },
+        };
+
+        for (const auto& sel : selections)
+        {
+            const auto expected = programImage (sel.bank, sel.program);
+            bool unchangedBetween = true;
+            order (juce::String (sel.what) + " in the host's MIDI" + when, editorOpen,
+                   [&] (Hosted& a) {
+                       a.queue (a.midiControllerParameter (32), sel.bank / 127.0);
+                       if (sel.laterBlock)
+                       {
+                           const auto before = Chunk (a.state()).bytes;
+                           a.block();
+                           unchangedBetween = Chunk (a.state()).bytes == before;
+                       }
+                       a.queue (Events::programChange (sel.program));
+                       a.block();
+                   },
+                   [&] (const juce::String& name, Hosted&, const Chunk& c) {
+                       if (sel.laterBlock)
+                           check (unchangedBetween, name + ": the bank select alone changed nothing");
+                       check (c.place (0) == sel.bank && c.place (1) == sel.program && expected.getSize() > 0 && c.image() == expected,
+                              name + ": the program of the selected bank is loaded (place " + juce::String (c.place (0)) + ":"
+                                  + juce::String (c.place (1)) + ", \"" + c.imageName() + "\")");
+                   });
+        }
+    }
+
+    // A new instance holds a program that is none of the presets; whichever preset the host chooses
+    // first loads, also after the host saved and restored the instance's state, as hosts do at any
+    // time.
+    void newInstanceChoosesPresetZero (const juce::String& when, bool editorOpen)
+    {
+        for (int restores : { 0, 1, 2 })
+        {
+            const juce::String saved = restores == 0 ? juce::String()
+                                                     : ", its state saved and restored" + juce::String (restores == 2 ? " twice" : "");
+            order ("a new instance" + saved + ", preset 0 chosen" + when, editorOpen,
+                   [&] (Hosted& a) {
+                       for (int i = 0; i < restores; ++i)
+                           a.restore (a.state());
+                       a.chooseProgram (0, false);
+                       a.block();
+                   },
                    [&] (const juce::String& name, Hosted&, const Chunk& c) {
                        check (c.preset() == 0 && c.imageIsPreset (0),
                               name + ": it holds preset 0 (\"" + c.imageName() + "\")");
@@ -129,33 +212,53 @@ public:
         }
     }
 
-private:
-    // A state whose place is outside bank U-1.
+    // A state whose place is outside bank U-1 and whose program is not its preset's.
     bool makeFixture()
     {
+        if (! fixture.isEmpty())
+            return true;
+
         auto maker = host.instantiate (module, faults);
         if (! maker->valid())
             return false;
 
         maker->chooseProgram (fixturePreset, false);
         maker->block();
-        maker->queue (maker->midiControllerParameter (32), fixtureBank / 127.0);
+        maker->setValues ({ { 0, bankOrProgramValue (fixtureBank) }, { 1, bankOrProgramValue (fixtureProgram) } });
         maker->block();
         fixture = maker->state();
 
         const Chunk c (fixture);
-        const bool outside = c.place (0) == fixtureBank && c.preset() == fixturePreset;
-        check (outside, "the fixture state lies in factory bank F-5 (place " + juce::String (c.place (0)) + ")");
+        const bool outside = c.place (0) == fixtureBank && c.place (1) == fixtureProgram && c.preset() == fixturePreset
+                             && ! c.imageIsPreset (fixturePreset);
+        check (outside, "the fixture state holds U-3:04 over preset 17 (place " + juce::String (c.place (0)) + ":"
+                            + juce::String (c.place (1)) + ", \"" + c.imageName() + "\")");
+        if (! outside)
+            fixture.reset();
         return outside;
+    }
+
+    // Program p of synth bank b, as an instance loads it for the host's BANK and PROGRAM.
+    juce::MemoryBlock programImage (int bank, int program)
+    {
+        auto loader = host.instantiate (module, faults);
+        if (! loader->valid())
+            return {};
+        loader->setValues ({ { 0, bankOrProgramValue (bank) }, { 1, bankOrProgramValue (program) } });
+        loader->block();
+        const Chunk c (loader->state());
+        return c.place (0) == bank && c.place (1) == program ? c.image() : juce::MemoryBlock();
     }
 
     // The track's patch as Qtractor sends it: bank select 0 on controllers 0 and 32 through the
     // MIDI controller parameters, and the program parameter set to the fixture's preset (queued
-    // and written to the controller), in one audio block.
-    void patch (Hosted& a)
+    // and written to the controller); in one audio block, or the bank select a block before.
+    void patch (Hosted& a, bool oneBlock)
     {
         a.queue (a.midiControllerParameter (0), 0.0);
         a.queue (a.midiControllerParameter (32), 0.0);
+        if (! oneBlock)
+            a.block();
         a.chooseProgram (fixturePreset, false);
         a.block();
     }
