@@ -567,6 +567,23 @@ void Hosted::restore (const juce::MemoryBlock& s)
     });
 }
 
+bool Hosted::restoreSlowly (const juce::MemoryBlock& s)
+{
+    bool waited = false;
+    call ([&] {
+        MemoryStream forComponent (const_cast<void*> (s.getData()), (TSize) s.getSize());
+        component->setState (&forComponent);
+
+        std::unique_lock<std::mutex> l (waitingLock);
+        waited = callBackWaits.wait_for (l, std::chrono::milliseconds (waitMs), [&] { return callBacksWaiting > 0; });
+        l.unlock();
+
+        MemoryStream forController (const_cast<void*> (s.getData()), (TSize) s.getSize());
+        controller->setComponentState (&forController);
+    });
+    return waited;
+}
+
 void Hosted::reopen (const juce::MemoryBlock& s, const std::vector<double>& keptIn)
 {
     restore (s);

@@ -318,6 +318,11 @@ public:
     // The host restores a state (a project reopened, or a preset file it keeps).
     void restore (const juce::MemoryBlock& s);
 
+    // A state restored by a host slow between the component's state and the controller's: the
+    // controller's is handed over once a call back of the plug-in's waits for the host's lock (or
+    // the time is up). True when one waited.
+    bool restoreSlowly (const juce::MemoryBlock& s);
+
     // A project reopened: the state restored and the host's copy of the values taken as it was
     // saved, to be written back later (writeBack), as Ardour does.
     void reopen (const juce::MemoryBlock& s, const std::vector<double>& keptIn);

@@ -85,10 +85,13 @@ public:
         return follows;
     }
 
-    // A road: what the host or the plug-in does (changes: how many changes of the values, each
-    // of which the host may be told), then what holds after it, with an editor open or not.
+    // A road: what the host or the plug-in does, then what holds after it, with an editor open or
+    // not. changes: how many changes of the values it makes; inHostsCall: it makes them inside
+    // one of the host's calls on its thread, so the host is told once for each. What changes
+    // elsewhere (the audio block, the editor) or in two calls (a state restored: the component's,
+    // then the controller's) the plug-in may find in two looks, and tell twice.
     void road (const juce::String& name, const std::function<void()>& take, const std::function<bool()>& taken = nullptr,
-               int changes = 1)
+               int changes = 1, bool inHostsCall = true)
     {
         const auto before = a->read();
         const int toldBefore = a->timesToldToRead();
@@ -117,8 +120,9 @@ public:
         if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
             host.serveUntil ([&] { return host.runLoop.timerTurns() >= turns + 4; });
         const int told = a->timesToldToRead() - toldBefore;
-        check (told <= juce::jmax (1, changes),
-               where + name + ": the host was told to read the values again once for each change (" + juce::String (told) + ")");
+        if (inHostsCall)
+            check (told <= juce::jmax (1, changes),
+                   where + name + ": the host was told to read the values again once for each change (" + juce::String (told) + ")");
 
         checkFaults (name);
     }
@@ -165,20 +169,20 @@ public:
         a->chooseProgram (20 + step, false);
         a->block();
         checkFaults ("another preset chosen " + when);
-        road ("a state restored " + when, [&] { a->restore (saved); });
+        road ("a state restored " + when, [&] { a->restore (saved); }, nullptr, 1, false);
 
         if (instrument)
             road ("a program received in the host's MIDI " + when, [&] {
                 a->queue (Events::programChange (11 + step));
                 a->block();
-            });
+            }, nullptr, 1, false);
 
         // As Ardour turns a MIDI program change in its track into the program parameter: on its
         // processing thread, inside the audio block.
         const int program = 30 + step;
         road ("a MIDI program change sent to the program parameter on the processing thread " + when,
               [&] { a->chooseProgram (program, true); a->block(); },
-              [&] { return currentProgramValue() == a->programValue (program); });
+              [&] { return currentProgramValue() == a->programValue (program); }, 1, false);
     }
 
     // The host starts its copy from the defaults, with nothing to tell it otherwise until the
@@ -246,6 +250,26 @@ public:
         checkFaults ("a project saved after a preset and reopened");
     }
 
+    // A host slow to restore a state, where the plug-in's own thread looks (no run loop serves):
+    // it looks between the component's state and the controller's. What it finds there is the
+    // host's own: the host is told to read the values again, never to save them.
+    void restoredSlowly()
+    {
+        const auto saved = a->state();
+        a->chooseProgram (22, false);
+        a->block();
+        if (! copyFollows ("a preset chosen before a slow restore", *a, own (*a)))
+            return;
+
+        const int dirty = a->timesToldDirty();
+        const bool looked = a->restoreSlowly (saved);
+        check (looked, where + "a state restored slowly: the plug-in looked between the component's state and the controller's");
+        copyFollows ("a state restored slowly", *a, own (*a));
+        check (a->timesToldDirty() == dirty, where + "a state restored slowly: the host was not told to save the state again ("
+                                                 + juce::String (a->timesToldDirty() - dirty) + ")");
+        checkFaults ("a state restored slowly");
+    }
+
     // A host closes an instance right after a preset was chosen, while the plug-in's call back
     // for it may be on its way. Where the host offers no run loop that call comes from the
     // plug-in's own thread, so there the host also closes instances while it waits for its lock.
@@ -287,6 +311,8 @@ public:
         closedAfterPreset (false);
         if (kind.offer == RunLoopOffer::editorFrameOnly)
             closedAfterPreset (true);
+        if (kind.offer == RunLoopOffer::editorFrameOnly || kind.turns == TimerTurns::never)
+            restoredSlowly();
 
         road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, 0);
         a->closeEditor();
@@ -318,9 +344,10 @@ private:
             return;
 
         // BANK reads 1.0 for every bank from 15 on, the factory banks among them.
-        road ("the bank browser chose a factory bank", [&] { clickAt (bankButton (18)); }, [&] { return a->read()[0] == 1.0; });
+        road ("the bank browser chose a factory bank", [&] { clickAt (bankButton (18)); }, [&] { return a->read()[0] == 1.0; },
+              1, false);
         const auto program = a->read()[1];
-        road ("the bank browser chose a program", [&] { clickAt (gridRow (2)); }, [&] { return a->read()[1] != program; });
+        road ("the bank browser chose a program", [&] { clickAt (gridRow (2)); }, [&] { return a->read()[1] != program; }, 1, false);
     }
 
     Module& module;
