@@ -21,9 +21,9 @@
 #   hangs a host that holds a lock across both, and from its own message thread when no editor
 #   is open. Every call back now goes through plugin/HeldHostCalls, which makes it from the host's
 #   run loop, or where the host lends none (or one that does not turn) from a thread of the
-#   plug-in's own; the mends only hand
-#   the wrapper's calls to it (held-calls-include, controller-*, view-*-calls-held and the others
-#   named so), and keep the copies whole between the two threads (copiesLock, set-state-flag);
+#   plug-in's own; the mends only hand the wrapper's calls to it (held-calls-include,
+#   controller-*, view-*-calls-held and the others named so), and keep the copies whole between
+#   the two threads (copiesLock, set-state-flag);
 #   what a state the host restores brings is the host's own, never a change to save again.
 #   The controller's reference count is one atomic operation (controller-refcount): the SDK's
 #   count on Linux reads its result apart from the addition.

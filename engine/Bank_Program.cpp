@@ -2,6 +2,7 @@
 #include "engine/BankFolder.h"
 #include "engine/DUV_Program.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -13,9 +14,11 @@ namespace
     constexpr int replaceMinBytes = replaceDumps * programDumpSize;
     constexpr int replaceMaxBytes = replaceMinBytes + programDumpSize - 1;
 
+    int basicProgramBytes() { return juce::jlimit (0, Bank_Program::programSize, BankFolder::basicProgram_ride5_progSize); }
+
     void copyBasicProgram (juce::uint8* dest)
     {
-        const int available = juce::jlimit (0, Bank_Program::programSize, BankFolder::basicProgram_ride5_progSize);
+        const int available = basicProgramBytes();
         std::memcpy (dest, BankFolder::basicProgram_ride5_prog, (size_t) available);
         std::memset (dest + available, 0, (size_t) (Bank_Program::programSize - available));
     }
@@ -60,6 +63,13 @@ Bank_Program::Bank_Program (const juce::String& name, int programs)
 }
 
 Bank_Program::~Bank_Program() = default;
+
+bool Bank_Program::IsBasicProgram (const juce::uint8* image)
+{
+    const int available = basicProgramBytes();
+    return std::memcmp (image, BankFolder::basicProgram_ride5_prog, (size_t) available) == 0
+           && std::all_of (image + available, image + programSize, [] (juce::uint8 b) { return b == 0; });
+}
 
 void Bank_Program::InitializeBank (bool factory)
 {

@@ -19,6 +19,9 @@ public:
     // the edit buffer becomes the basic program either way.
     void InitializeBank (bool factory);
 
+    // Whether a whole image is the basic program, byte for byte.
+    static bool IsBasicProgram (const juce::uint8* image);
+
     void PreloadFactoryData_ToPatchFX (int factoryBank);     // appends factory bank k (0-15)
     void PreloadFactoryData_ToBank (int factoryBank);        // replaces the data by factory bank k
 

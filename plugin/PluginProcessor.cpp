@@ -2,8 +2,6 @@
 
 #include "plugin/PluginEditor.h"
 
-#include "engine/Bank_Program.h"
-
 namespace
 {
 EngineOptions optionsFor (BuildVariant variant)
@@ -64,12 +62,6 @@ VemoraAudioProcessor::VemoraAudioProcessor (const EngineOptions& engineOptions)
     setLatencySamples (0);
 
     readHostValues (freshValues.data());
-
-    {
-        const juce::ScopedLock sl (engine.engineLock);
-        const auto* edit = engine.presetBank->editBuffer;
-        initialProgram.assign (edit, edit + Bank_Program::programSize);
-    }
 }
 
 VemoraAudioProcessor::~VemoraAudioProcessor()

@@ -200,9 +200,6 @@ private:
     // clears it: what the state holds then tells (holdsCurrentProgram).
     std::atomic<bool> programHeld { false };
 
-    // The program the instance began with, which is none of the presets.
-    std::vector<juce::uint8> initialProgram;
-
     // The effect-type row of descriptors 47-49; it outlasts editors, as the program does.
     std::atomic<int> effectRow { EffectTypeRows::startRow };
 

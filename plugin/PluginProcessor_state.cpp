@@ -52,7 +52,7 @@ int VemoraAudioProcessor::getCurrentProgram()
 }
 
 // Whether a host's choice of the preset named as current may be skipped. An instance that still
-// holds the program it began with, untouched, names preset 0 without holding it. That is read
+// holds the basic program it began with, untouched, names preset 0 without holding it. That is read
 // from what the instance holds, not from how it got there, so a state the host saved and restored
 // (hosts do that at any time) tells the same as the instance it came from; and a program that
 // was chosen or edited, restored or not, is never replaced by a host writing back the program
@@ -63,8 +63,7 @@ bool VemoraAudioProcessor::holdsCurrentProgram() const noexcept
         return true;
 
     const juce::ScopedLock sl (engine.engineLock);
-    return engine.currentPreset > 0
-           || std::memcmp (engine.presetBank->editBuffer, initialProgram.data(), initialProgram.size()) != 0;
+    return engine.currentPreset > 0 || ! Bank_Program::IsBasicProgram (engine.presetBank->editBuffer);
 }
 
 void VemoraAudioProcessor::setCurrentProgram (int index)

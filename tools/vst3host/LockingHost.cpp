@@ -346,6 +346,12 @@ bool Host::serveUntil (const std::function<bool()>& condition, int milliseconds)
     return true;
 }
 
+void Host::serveTimerTurns (int turns)
+{
+    const int until = runLoop.timerTurns() + turns;
+    serveUntil ([&] { return runLoop.timerTurns() >= until; });
+}
+
 //==============================================================================
 // IPlugFrame, which also hands the plug-in the host's run loop, and the window it shows.
 struct Hosted::Frame final : public IPlugFrame

@@ -278,6 +278,10 @@ public:
     // Serves the run loop until the condition holds or the time is up; returns the condition.
     bool serveUntil (const std::function<bool()>& condition, int milliseconds = waitMs);
 
+    // Serves the run loop until its timers turned this many times more, so that what the
+    // plug-in's timers held has gone out (or the time is up).
+    void serveTimerTurns (int turns);
+
     const RunLoopOffer offer;
     const std::thread::id thread;
     RunLoop runLoop;

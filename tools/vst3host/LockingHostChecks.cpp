@@ -116,13 +116,14 @@ public:
 
         // Each change is told once, never by both roads (the run loop's and the plug-in's own
         // thread): what the run loop's timers still held goes out at their next turns.
-        const int turns = host.runLoop.timerTurns();
-        if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
-            host.serveUntil ([&] { return host.runLoop.timerTurns() >= turns + 4; });
-        const int told = a->timesToldToRead() - toldBefore;
         if (inHostsCall)
+        {
+            if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
+                host.serveTimerTurns (4);
+            const int told = a->timesToldToRead() - toldBefore;
             check (told <= juce::jmax (1, changes),
                    where + name + ": the host was told to read the values again once for each change (" + juce::String (told) + ")");
+        }
 
         checkFaults (name);
     }

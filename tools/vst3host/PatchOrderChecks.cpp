@@ -126,8 +126,7 @@ private:
                        patch (a, oneBlock);
                        // Whatever the patch made the plug-in hold for the host goes out at the
                        // next turns of the host's run loop.
-                       const int turns = host.runLoop.timerTurns();
-                       host.serveUntil ([&] { return host.runLoop.timerTurns() >= turns + 4; });
+                       host.serveTimerTurns (4);
                    },
                    [&] (const juce::String& name, Hosted& a, const Chunk& c) {
                        check (c.bytes == Chunk (fixture).bytes,
