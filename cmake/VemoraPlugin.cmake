@@ -20,8 +20,8 @@
 #   (restartComponent at once on the message thread, in setComponentState, and edits), which
 #   hangs a host that holds a lock across both, and from its own message thread when no editor
 #   is open. Every call back now goes through plugin/HeldHostCalls, which makes it from the host's
-#   run loop, or where the host lends none (or one that does not turn) from a thread of the
-#   plug-in's own; the mends only hand the wrapper's calls to it (held-calls-include,
+#   run loop, however late it turns, or where the host lends none from a thread of the plug-in's
+#   own; the mends only hand the wrapper's calls to it (held-calls-include,
 #   controller-*, view-*-calls-held and the others named so), and keep the copies whole between
 #   the two threads (copiesLock, set-state-flag);
 #   what a state the host restores brings is the host's own, never a change to save again.
@@ -29,6 +29,9 @@
 #   count on Linux reads its result apart from the addition.
 # - program-choice-loads: the wrapper skips a host's choice of the program that the processor
 #   names as current, which a new instance names without holding it.
+# - program-range, param-program-range: the wrapper takes a value past either end of the program
+#   parameter, or of a parameter whose write loads a program (BANK, PROGRAM), as that end, so a
+#   host's unscaled program number loads the last program; such a value is now refused.
 # Each mend is a text as JUCE has it (wrapper-mends/<name>.juce), which must occur exactly once,
 # and the text that replaces it (<name>.mended).
 set(VEMORA_PLUGIN_CLIENT_ROOT "${CMAKE_BINARY_DIR}/juce-plugin-client")
@@ -36,7 +39,7 @@ set(VEMORA_WRAPPER_MENDS held-calls-include run-loop-count run-loop-serves param
     controller-host-thread controller-terminate controller-view-opens controller-copies controller-ready program-changed
     component-state-sets-copies component-state-restart-held restart-held param-changed-copy set-state-flag
     set-state-flag-scope view-attached-calls-held view-removed-calls-held program-choice-loads
-    controller-refcount)
+    controller-refcount program-range param-program-range)
 set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)

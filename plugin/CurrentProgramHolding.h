@@ -9,4 +9,8 @@ struct CurrentProgramHolding
 
     // False while the instance holds the program it began with, untouched (any thread).
     virtual bool holdsCurrentProgram() const noexcept = 0;
+
+    // Whether a host's write of this parameter (by index) loads a program. Such a parameter
+    // refuses a value outside 0 to 1, which names no program (any thread).
+    virtual bool choosesProgram (int parameterIndex) const noexcept = 0;
 };

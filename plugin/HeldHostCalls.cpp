@@ -69,15 +69,11 @@ struct HeldHostCalls::Slot
     double heldAt = 0.0;
 
     bool timerServes = false;                    // a run loop's timer of the host's serves it
-    double turnedAt = 0.0;                       // when that timer last turned, or was registered
     bool closed = false;
     int looking = 0;
     double lastLook = 0.0;
 
     bool anythingHeld() const noexcept { return flags != 0 || dirty || ! edits.empty(); }
-
-    // A timer that has not turned for a while serves no more, until it turns again.
-    bool timerTrusted (double now) const noexcept { return timerServes && now - turnedAt < HeldHostCalls::stalledAfterMs; }
 
     // What is held, with references to whom it goes to, taken under the lock.
     struct Taken
@@ -137,10 +133,9 @@ struct HeldHostCalls::Slot
 //==============================================================================
 namespace
 {
-// The plug-in's own thread, one for the module, for the instances whose host lends no run loop
-// that turns. It looks at each a few times a second and makes what each holds once the host's
-// call that caused it has had a moment to return. It takes no lock of the plug-in's while it
-// calls the host.
+// The plug-in's own thread, one for the module, for the instances whose host lends no run loop.
+// It looks at each a few times a second and makes what each holds once the host's call that
+// caused it has had a moment to return. It takes no lock of the plug-in's while it calls the host.
 class Teller
 {
 public:
@@ -220,7 +215,7 @@ private:
     {
         std::unique_lock<std::mutex> l (s.lock);
 
-        auto servedElsewhere = [&] { return s.timerTrusted (s.clock()) || framesServingMessages.load() > 0; };
+        auto servedElsewhere = [&] { return s.timerServes || framesServingMessages.load() > 0; };
 
         if (s.closed)
             return false;
@@ -368,6 +363,10 @@ void HeldHostCalls::initialize (FUnknown* hostContext)
 
 void HeldHostCalls::setComponentHandler (Vst::IComponentHandler* handler)
 {
+    // A run loop the handler lends serves before the handler can be called from anywhere else.
+    if (handler != nullptr)
+        lookForRunLoop (handler);
+
     Vst::IComponentHandler* oldHandler = nullptr;
     Vst::IComponentHandler2* oldHandler2 = nullptr;
 
@@ -391,7 +390,8 @@ void HeldHostCalls::setComponentHandler (Vst::IComponentHandler* handler)
     if (oldHandler != nullptr)
         oldHandler->release();
 
-    lookForRunLoop();
+    if (handler == nullptr)
+        lookForRunLoop (nullptr);
     held();
 }
 
@@ -418,7 +418,17 @@ void HeldHostCalls::editorFrame (FUnknown* frame, bool attached)
         }
     }
 
-    lookForRunLoop();
+    Vst::IComponentHandler* handler = nullptr;
+    {
+        const std::lock_guard<std::mutex> l (slot->lock);
+        handler = slot->handler;
+        if (handler != nullptr)
+            handler->addRef();
+    }
+
+    lookForRunLoop (handler);
+    if (handler != nullptr)
+        handler->release();
     held();
 }
 
@@ -540,11 +550,6 @@ void HeldHostCalls::serve()
 
 void HeldHostCalls::tick()
 {
-    {
-        const std::lock_guard<std::mutex> l (slot->lock);
-        slot->turnedAt = slot->clock();
-    }
-
     const ServingHostRunLoop serving;
     owner.catchUp();
     serve();
@@ -568,30 +573,18 @@ void HeldHostCalls::useRunLoop (Linux::IRunLoop* newLoop)
     {
         const std::lock_guard<std::mutex> l (slot->lock);
         slot->timerServes = runLoop != nullptr;
-        slot->turnedAt = slot->clock();
     }
 
     held();
 }
 
-void HeldHostCalls::lookForRunLoop()
+void HeldHostCalls::lookForRunLoop (Vst::IComponentHandler* handler)
 {
     if (runLoopFromContext || ! onHostThread())
         return;
 
-    Vst::IComponentHandler* handler = nullptr;
-    {
-        const std::lock_guard<std::mutex> l (slot->lock);
-        handler = slot->handler;
-        if (handler != nullptr)
-            handler->addRef();
-    }
-
-    auto* handlerLoop = queryFrom<Linux::IRunLoop> (handler, Linux::IRunLoop_iid);
-    if (handler != nullptr)
-        handler->release();
-
     // A host may offer it only once a window was made; one it took back is not used again.
+    auto* handlerLoop = queryFrom<Linux::IRunLoop> (handler, Linux::IRunLoop_iid);
     if (handlerLoop != nullptr || handler == nullptr)
         useRunLoop (handlerLoop);
 }

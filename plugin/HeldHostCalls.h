@@ -20,9 +20,10 @@
 // - where the host offers none, from a thread of the plug-in's own, a moment after the host's
 //   call that caused them. That thread holds no lock while it calls the host, so a host whose
 //   handler waits for its own lock waits for its own call to return, never for the plug-in.
-//   A run loop is trusted only while it turns: some hosts accept the timer and never turn it
-//   (a headless run), so once the timer has not turned for a few of its periods, that thread
-//   serves as where none is offered, until the timer turns again.
+//   A host that lends a run loop is never called from that thread: a run loop that turns late
+//   is a busy host thread, and some hosts answer a call back on the thread it came on (reading
+//   and writing back the plug-in's state), which must not race their own thread. What is held
+//   waits for the run loop's next turn, however late; a host that never turns it is not told.
 // A host hears of every change promptly, with or without an editor: the owner brings what the
 // host reads up to date at each turn of the run loop, or on that thread when none serves.
 class HeldHostCalls
@@ -90,12 +91,10 @@ public:
     static bool isLookingOffHostThread() noexcept;
 
     // How often a run loop's timer turns, the plug-in's own thread looks, and how long that thread
-    // lets a host's call settle before it calls the host; and how long a timer that does not turn
-    // is still trusted.
+    // lets a host's call settle before it calls the host.
     static constexpr int tickMs = 50;
     static constexpr int lookMs = 50;
     static constexpr int settleMs = 20;
-    static constexpr int stalledAfterMs = 4 * tickMs;
 
     struct Slot;
 
@@ -107,7 +106,7 @@ private:
     void serve();                 // on the host's thread, serving its run loop: makes what is held
     void tick();                  // the run loop's timer
     void useRunLoop (Steinberg::Linux::IRunLoop* runLoop);
-    void lookForRunLoop();
+    void lookForRunLoop (Steinberg::Vst::IComponentHandler* handler);
     Steinberg::tresult edit (int kind, Steinberg::Vst::ParamID id, Steinberg::Vst::ParamValue value);
 
     Owner& owner;

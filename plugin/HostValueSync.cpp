@@ -50,7 +50,7 @@ void HostValueSync::timerCallback()
 void HostValueSync::audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details)
 {
     // An empty report is the wrapper's cue: on the host's thread (at a call of the host's or a turn
-    // of its run loop), or on the plug-in's own thread where the host lends no run loop that turns.
+    // of its run loop), or on the plug-in's own thread where the host lends no run loop.
     const bool empty = ! (details.programChanged || details.parameterInfoChanged || details.latencyChanged
                           || details.nonParameterStateChanged);
     if (empty)

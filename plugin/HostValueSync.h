@@ -16,8 +16,8 @@ class VemoraAudioProcessor;
 // So the values are compared, in the host's steps, with what the host last wrote or was told:
 // when the VST3 wrapper cues it (an empty change report, on the host's thread at a call of the
 // host's or a turn of its run loop, or from the plug-in's own thread where the host lends no run
-// loop that turns), and on the message thread a little after anything changed while that thread
-// is the host's (an editor open). When any differ, the processor announces a program change, on which
+// loop), and on the message thread a little after anything changed while that thread is the
+// host's (an editor open). When any differ, the processor announces a program change, on which
 // the wrapper (mended in cmake/wrapper-mends) brings the host's copy along: no gesture, no edit
 // for the host to record or echo, nothing sent to the synthesizer; it asks the host to read the
 // values again (plugin/HeldHostCalls). The wrapper keeps the processor's listener list still while

@@ -71,6 +71,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
     bool holdsCurrentProgram() const noexcept override;
+    bool choosesProgram (int parameterIndex) const noexcept override; // BANK and PROGRAM
 
     int getNumParameters() override;
     const juce::String getParameterName (int index) override;

@@ -256,9 +256,23 @@ const juce::String VemoraAudioProcessor::getParameterText (int index)
     return {};
 }
 
+bool VemoraAudioProcessor::choosesProgram (int index) const noexcept
+{
+    if (index < 0 || index >= numDescriptorHostIndexes)
+        return false;
+
+    const int p = hostToParameter[index];
+    return p == specialBank || p == specialProgram;
+}
+
 void VemoraAudioProcessor::setParameter (int index, float value)
 {
     if (! std::isfinite (value) || index < 0 || index >= numHostParameters)
+        return;
+
+    // Past either end, a value names no bank or program (a host's fault, such as a program number
+    // written unscaled): it loads nothing. Other values take the nearest end.
+    if ((value < 0.0f || value > 1.0f) && choosesProgram (index))
         return;
 
     value = juce::jlimit (0.0f, 1.0f, value);

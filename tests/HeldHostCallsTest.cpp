@@ -165,8 +165,8 @@ public:
     std::atomic<int> refs { 1 };
 };
 
-// A clock that stands still unless a test moves it: a run loop that the test turns stays trusted
-// for as long as the test takes.
+// A clock that stands still unless a test moves it: the plug-in's own thread measures its looks
+// and a host call's settling by it.
 std::atomic<double> frozenNow { 1000.0 };
 double frozenClock() { return frozenNow.load(); }
 
@@ -368,41 +368,46 @@ TEST_F (HeldHostCallsTest, AnEditorsFrameServesThroughItsRunLoop)
     calls->editorFrame (&frame, false);
 }
 
-// A run loop whose timer the host accepted but does not turn (a headless run) is trusted only for a
-// while: once the timer has not turned for a few of its periods, the plug-in's own thread tells the
-// host, after the host's call, and looks for what the plug-in changed on its own. Once the timer
-// turns again it alone serves. Each change is told once, by one road.
-TEST_F (HeldHostCallsTest, ARunLoopThatDoesNotTurnIsTrustedOnlyForAWhile)
+// A host that lends a run loop is called only from its turns: one that stops turning (its thread
+// busy opening a project, or a headless run that never turns it) keeps every held call, however
+// long, and the plug-in's own thread neither calls it nor looks. The next turn makes all of it,
+// once, on the host's thread.
+TEST_F (HeldHostCallsTest, ARunLoopThatStopsTurningKeepsEveryHeldCallUntilItsNextTurn)
 {
-    handler.hostLock = &hostLock;
     Offering context (&runLoop);
     start (&context, frozenClock);
     ASSERT_EQ (runLoop.timers.size(), 1u);
-
-    {
-        // The host is inside one of its calls when the timer is found not turning: the call back
-        // waits for that call to end.
-        const std::unique_lock<std::mutex> hostsCall (hostLock);
-        calls->restart (Vst::kParamValuesChanged, true);
-        frozenNow = frozenNow + HeldHostCalls::stalledAfterMs;
-        ASSERT_TRUE (waitUntil ([&] { return handler.entered > 0; }));
-        EXPECT_TRUE (handler.calls().empty());
-    }
-
-    ASSERT_TRUE (waitUntil ([&] { return handler.calls().size() >= 2; }));
-    EXPECT_EQ (handler.what(), (Strings { "dirty", readValuesAgain }));
-    for (const auto& c : handler.calls())
-        EXPECT_NE (c.thread, std::this_thread::get_id());
-    EXPECT_TRUE (waitUntil ([&] { return owner.looksOffHostThread > 0; }));
-
-    // Told once: the timer's late turn finds nothing left to tell.
     runLoop.turn();
-    EXPECT_EQ (handler.calls().size(), 2u);
+    const int looks = owner.looksOnHostThread;
 
-    // Turning again, the timer serves alone: the change waits for its next turn.
-    calls->restart (Vst::kLatencyChanged, false);
+    // Another instance whose host lends no run loop: its looks show the plug-in's own thread
+    // going round every instance.
+    TestOwner otherOwner;
+    RecordingHandler otherHandler;
+    HeldHostCalls other (otherOwner, static_cast<FUnknown&> (otherOwner));
+    other.initialize (nullptr);
+    other.setComponentHandler (&otherHandler);
+    other.ownerReady();
+
+    calls->beginEdit (4);
+    calls->performEdit (4, 0.5);
+    calls->endEdit (4);
+    calls->restart (Vst::kParamValuesChanged, true);
+
+    // A minute without a turn, and two rounds of the plug-in's own thread after it.
+    frozenNow = frozenNow + 60000.0;
+    const int otherLooks = otherOwner.looksOffHostThread;
+    ASSERT_TRUE (waitUntil ([&] { return otherOwner.looksOffHostThread >= otherLooks + 2; }));
+    EXPECT_EQ (handler.entered, 0);
+    EXPECT_EQ (owner.looksOffHostThread, 0);
+
     runLoop.turn();
-    ASSERT_EQ (handler.calls().size(), 3u);
-    EXPECT_EQ (handler.calls().back().what, "restart " + std::to_string (Vst::kLatencyChanged));
-    EXPECT_EQ (handler.calls().back().thread, std::this_thread::get_id());
+    EXPECT_EQ (handler.what(), (Strings { "begin 4", "perform 4=50", "end 4", "dirty", readValuesAgain }));
+    EXPECT_TRUE (allOnThisThread());
+    EXPECT_EQ (owner.looksOnHostThread, looks + 1);
+
+    runLoop.turn();
+    EXPECT_EQ (handler.calls().size(), 5u);
+
+    other.terminate();
 }

@@ -17,9 +17,11 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace
@@ -155,6 +157,43 @@ protected:
 
         ADD_FAILURE() << "the marker never left";
         return {};
+    }
+
+    // A host that writes a program's number unscaled (bank 2's program 3 as (2 * 128 + 3) / 127)
+    // names no bank or program: BANK and PROGRAM refuse a value past either end, loading, sending
+    // and changing nothing; within the range they load as ever.
+    void bankAndProgramRefuseValuesPastEitherEnd()
+    {
+        processor->setParameter (0, 3.0f / 15.0f);
+        processor->setParameter (1, 5.0f / 15.0f);
+        flushSent();
+        const auto image = Bytes (edit(), edit() + 4096);
+        const float bank = processor->getParameter (0), program = processor->getParameter (1);
+
+        const std::pair<int, float> refused[] = {
+            { 1, 259.0f / 127.0f }, { 0, 259.0f / 127.0f }, { 1, 1.0001f }, { 0, -0.5f }, { 1, -0.01f },
+            { 1, std::numeric_limits<float>::infinity() },
+        };
+        for (const auto& [index, value] : refused)
+        {
+            SCOPED_TRACE (juce::String (index) + " <- " + juce::String (value));
+            processor->setParameter (index, value);
+            EXPECT_EQ (engine().currentBank, 3);
+            EXPECT_EQ (engine().currentProgram, 5);
+            EXPECT_EQ (Bytes (edit(), edit() + 4096), image);
+            EXPECT_EQ (processor->getParameter (0), bank);
+            EXPECT_EQ (processor->getParameter (1), program);
+            EXPECT_TRUE (flushSent().empty());
+        }
+
+        for (int index : { 0, 1 })
+            EXPECT_TRUE (processor->choosesProgram (index)) << index;
+        for (int index : { -1, 2, 3, 4, 5, 35, 861, 862, 1119, 1120 })
+            EXPECT_FALSE (processor->choosesProgram (index)) << index;
+
+        processor->setParameter (1, 1.0f);
+        EXPECT_EQ (engine().currentProgram, 15);
+        EXPECT_EQ (std::memcmp (edit(), engine().synthBanks[3]->GetDataM (15).getData(), 4096), 0);
     }
 
     VirtualMidiBackend backend;
@@ -418,6 +457,11 @@ TEST_F (HostParameters, BankAndProgramSelectStoredPrograms)
     EXPECT_EQ (std::memcmp (edit(), stored.getData(), 4096), 0);
 }
 
+TEST_F (HostParameters, BankAndProgramRefuseValuesPastEitherEnd)
+{
+    bankAndProgramRefuseValuesPastEitherEnd();
+}
+
 TEST_F (HostParameters, HostParameterChangeWritesTheEditBuffer)
 {
     struct Layout
@@ -520,6 +564,11 @@ class HostParametersControlBuild : public HostParameters
 {
     BuildVariant variant() const override { return BuildVariant::Control; }
 };
+
+TEST_F (HostParametersControlBuild, BankAndProgramRefuseValuesPastEitherEnd)
+{
+    bankAndProgramRefuseValuesPastEitherEnd();
+}
 
 TEST_F (HostParametersControlBuild, AutomationLeavesAtOnce)
 {

@@ -146,10 +146,7 @@ tresult PLUGIN_API RunLoop::registerTimer (Linux::ITimerHandler* handler, Linux:
         return kInvalidArgument;
     handler->addRef();
     const auto interval = std::chrono::milliseconds (milliseconds);
-    const auto now = Clock::now();
-    if (timers.empty())
-        lastTurn = now.time_since_epoch().count();
-    timers.push_back ({ ++serials, handler, interval, now + delay (interval) });
+    timers.push_back ({ ++serials, handler, interval, Clock::now() + delay (interval) });
     return kResultTrue;
 }
 
@@ -196,13 +193,6 @@ void RunLoop::serve (int milliseconds)
         }
     }
 
-    if (! due.empty())
-    {
-        if (now - Clock::time_point (Clock::duration (lastTurn.load())) >= std::chrono::milliseconds (timersStalledMs))
-            lastStallEnd = now.time_since_epoch().count();
-        lastTurn = now.time_since_epoch().count();
-    }
-
     for (const auto serial : ready)
     {
         const auto h = std::find_if (handlers.begin(), handlers.end(), [&] (const Handler& r) { return r.serial == serial; });
@@ -226,14 +216,6 @@ void RunLoop::serve (int milliseconds)
         handler->release();
         ++turned;
     }
-}
-
-bool RunLoop::stalledLately() const
-{
-    const auto now = Clock::now();
-    const auto at = [] (const std::atomic<Clock::rep>& t) { return Clock::time_point (Clock::duration (t.load())); };
-    return now - at (lastTurn) >= std::chrono::milliseconds (timersStalledMs)
-           || now - at (lastStallEnd) <= std::chrono::milliseconds (stallRememberedMs);
 }
 
 tresult PLUGIN_API RunLoop::queryInterface (const TUID iid, void** obj) { return answer<Linux::IRunLoop> (this, iid, obj); }
@@ -323,8 +305,8 @@ void CloseAndRelease::operator() (Hosted* hosted) const
     hosted->release();
 }
 
-Host::Host (RunLoopOffer offerIn, TimerTurns turns)
-    : offer (offerIn), thread (std::this_thread::get_id()), runLoop (turns),
+Host::Host (RunLoopOffer offerIn, TimerTurns turns, RestartAnswer answer)
+    : offer (offerIn), restartAnswer (answer), thread (std::this_thread::get_id()), runLoop (turns),
       application (offer == RunLoopOffer::hostContext ? &runLoop : nullptr)
 {
 }
@@ -413,7 +395,8 @@ struct Hosted::Frame final : public IPlugFrame
 Hosted::Hosted (Host& host, Module& module, Faults& faultsIn)
     : faults (faultsIn), runLoop (host.runLoop), hostThread (host.thread),
       handlerOffersRunLoop (host.offer == RunLoopOffer::componentHandler),
-      callsOffHostThreadTaken (host.offer == RunLoopOffer::editorFrameOnly)
+      callsOffHostThreadTaken (host.offer == RunLoopOffer::editorFrameOnly),
+      roundTripsState (host.restartAnswer == RestartAnswer::stateRoundTrip)
 {
     if (module.factory == nullptr)
         return;
@@ -588,6 +571,26 @@ bool Hosted::restoreSlowly (const juce::MemoryBlock& s)
         controller->setComponentState (&forController);
     });
     return waited;
+}
+
+void Hosted::restoreWhileBusy (const juce::MemoryBlock& s, int busyMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    {
+        std::unique_lock<std::mutex> l (waitingLock);
+        const int read = roundTripsRead;
+        callBackWaits.wait_for (l, std::chrono::milliseconds (busyMs / 2), [&] { return roundTripsRead > read; });
+    }
+
+    restore (s);
+    {
+        const std::lock_guard<std::mutex> l (waitingLock);
+        ++busyRestores;
+    }
+    callBackWaits.notify_all();
+
+    // Still busy: the run loop waits.
+    std::this_thread::sleep_until (start + std::chrono::milliseconds (busyMs));
 }
 
 void Hosted::reopen (const juce::MemoryBlock& s, const std::vector<double>& keptIn)
@@ -775,10 +778,7 @@ tresult Hosted::arrives (const char* what, const std::function<void()>& take)
         return kResultOk;
     }
 
-    // Where the host offers a run loop, a call from another thread is the plug-in's own road
-    // only while that run loop does not turn.
     const bool offHostThread = std::this_thread::get_id() != hostThread;
-    const bool offThreadTaken = callsOffHostThreadTaken || (offHostThread && runLoop.stalledLately());
 
     // As Ardour's handler: it takes the host's lock, waiting for a call under way to return.
     {
@@ -795,7 +795,7 @@ tresult Hosted::arrives (const char* what, const std::function<void()>& take)
     if (closed)
         return kResultOk;
 
-    if (offHostThread && ! offThreadTaken)
+    if (offHostThread && ! callsOffHostThreadTaken)
     {
         faults.add (faults.offHostThread, juce::String (what) + " off the host's thread");
         return kResultOk;
@@ -833,12 +833,49 @@ tresult PLUGIN_API Hosted::endEdit (Vst::ParamID) { return arrives ("endEdit"); 
 tresult PLUGIN_API Hosted::restartComponent (int32 flags)
 {
     // The host reads every value again, on whichever thread the call came, under its lock.
-    return arrives ("restartComponent", [&] {
+    const auto result = arrives ("restartComponent", [&] {
         if ((flags & Vst::kParamValuesChanged) != 0)
         {
             kept = readHeld();
             ++readTold;
         }
+    });
+
+    if (roundTripsState && (flags & Vst::kParamValuesChanged) != 0 && ! lock.heldHere())
+        roundTripState();
+    return result;
+}
+
+void Hosted::roundTripState()
+{
+    auto s = call ([&] {
+        MemoryStream stream;
+        if (! closed)
+            component->getState (&stream);
+        return juce::MemoryBlock (stream.getData(), (size_t) stream.getSize());
+    });
+
+    int restores = 0;
+    {
+        const std::lock_guard<std::mutex> l (waitingLock);
+        restores = busyRestores;
+        ++roundTripsRead;
+    }
+    callBackWaits.notify_all();
+
+    // From another thread, the host's own thread goes on meanwhile: a project it is opening has
+    // its state restored before the one read here is written back.
+    if (std::this_thread::get_id() != hostThread)
+    {
+        std::unique_lock<std::mutex> l (waitingLock);
+        callBackWaits.wait_for (l, std::chrono::milliseconds (waitMs), [&] { return busyRestores > restores; });
+    }
+
+    call ([&] {
+        if (closed || s.isEmpty())
+            return;
+        MemoryStream stream (s.getData(), (TSize) s.getSize());
+        component->setState (&stream);
     });
 }
 

@@ -35,12 +35,6 @@ namespace hostcheck::locking
 constexpr int waitMs = 10000;
 constexpr int blockSize = 512;
 
-// A plug-in trusts a run loop only while it turns: once its timer has not turned for a few of its
-// periods, the plug-in calls the host from a thread of its own. The host takes such a call where
-// its timers went unserved for at least this long, then or within the time after.
-constexpr int timersStalledMs = 100;
-constexpr int stallRememberedMs = 5000;
-
 //==============================================================================
 // The host's lock: held across each of its calls into the plug-in, and taken again by its
 // component handler. It knows which thread holds it, so that a call back on that thread is
@@ -158,10 +152,6 @@ public:
     // Timers served so far.
     int timerTurns() const { return turned.load(); }
 
-    // Whether the timers went unserved for timersStalledMs, now or within stallRememberedMs: a call
-    // back from another thread may then be the plug-in's own road. Any thread.
-    bool stalledLately() const;
-
     Steinberg::tresult PLUGIN_API queryInterface (const Steinberg::TUID iid, void** obj) override;
     Steinberg::uint32 PLUGIN_API addRef() override { return 1; }
     Steinberg::uint32 PLUGIN_API release() override { return 1; }
@@ -193,8 +183,6 @@ private:
     std::vector<Timer> timers;
     std::uint64_t serials = 0;
 
-    // When the timers were last served (or the first registered) and when a stall last ended.
-    std::atomic<Clock::rep> lastTurn { 0 }, lastStallEnd { 0 };
     std::atomic<int> turned { 0 };
 };
 
@@ -227,7 +215,7 @@ private:
 //==============================================================================
 // What reached the host's component handler where it must not have: inside one of the host's
 // own calls (the host would wait for itself), or from a thread other than the host's where the
-// host offered a run loop that turned.
+// host offered a run loop, at any time.
 struct Faults
 {
     std::atomic<int> insideHostCall { 0 }, offHostThread { 0 };
@@ -265,11 +253,20 @@ struct CloseAndRelease
 
 using HostedPtr = std::unique_ptr<Hosted, CloseAndRelease>;
 
+// How a host's component handler answers a plug-in that asks it to read the values again.
+enum class RestartAnswer
+{
+    readValues,       // it reads them
+    stateRoundTrip,   // it also reads the plug-in's state and writes it back, in two calls, on the
+                      // thread the call came on (Qtractor)
+};
+
 // One host: its run loop, shared by all its instances, and where it offers it.
 class Host
 {
 public:
-    explicit Host (RunLoopOffer offerIn, TimerTurns turns = TimerTurns::asAsked);
+    explicit Host (RunLoopOffer offerIn, TimerTurns turns = TimerTurns::asAsked,
+                   RestartAnswer answer = RestartAnswer::readValues);
 
     // An instance of the module's component (check valid()). Its handler counts in faults what
     // came where it must not, until the instance is closed.
@@ -283,6 +280,7 @@ public:
     void serveTimerTurns (int turns);
 
     const RunLoopOffer offer;
+    const RestartAnswer restartAnswer;
     const std::thread::id thread;
     RunLoop runLoop;
     HostApplication application;
@@ -326,6 +324,11 @@ public:
     // controller's is handed over once a call back of the plug-in's waits for the host's lock (or
     // the time is up). True when one waited.
     bool restoreSlowly (const juce::MemoryBlock& s);
+
+    // A project reopened while the host's thread is busy opening it and turns no run loop for
+    // busyMs: the state is restored in that time, right after a round trip of the handler's
+    // (stateRoundTrip) read the instance's state from another thread, else half way through.
+    void restoreWhileBusy (const juce::MemoryBlock& s, int busyMs);
 
     // A project reopened: the state restored and the host's copy of the values taken as it was
     // saved, to be written back later (writeBack), as Ardour does.
@@ -405,17 +408,19 @@ private:
 
     std::vector<double> readHeld();
     void keep (Steinberg::Vst::ParamID id, double value);
+    void roundTripState();
 
     std::atomic<Steinberg::uint32> references { 1 };
     Faults& faults;
     RunLoop& runLoop;
     const std::thread::id hostThread;
-    const bool handlerOffersRunLoop, callsOffHostThreadTaken;
+    const bool handlerOffersRunLoop, callsOffHostThreadTaken, roundTripsState;
     HostLock lock;
     bool closed = false;   // under the lock
     std::mutex waitingLock;
     std::condition_variable callBackWaits;
     int callBacksWaiting = 0;
+    int roundTripsRead = 0, busyRestores = 0;   // under waitingLock, told by callBackWaits
 
     Steinberg::Vst::IComponent* component = nullptr;
     Steinberg::Vst::IEditController* controller = nullptr;

@@ -19,17 +19,28 @@ struct Kind
 {
     RunLoopOffer offer;
     TimerTurns turns;
+    RestartAnswer answer;
     const char* where;
 };
 
 const Kind kinds[] {
-    { RunLoopOffer::editorFrameOnly, TimerTurns::asAsked, "where the host offers no run loop but an editor's frame, " },
-    { RunLoopOffer::hostContext, TimerTurns::asAsked, "where the host context offers a run loop, " },
-    { RunLoopOffer::componentHandler, TimerTurns::asAsked, "where the component handler offers a run loop, " },
+    { RunLoopOffer::editorFrameOnly, TimerTurns::asAsked, RestartAnswer::readValues,
+      "where the host offers no run loop but an editor's frame, " },
+    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::readValues, "where the host context offers a run loop, " },
+    { RunLoopOffer::componentHandler, TimerTurns::asAsked, RestartAnswer::readValues,
+      "where the component handler offers a run loop, " },
     // As a host's headless tool: it offers the run loop of its window, which it never runs.
-    { RunLoopOffer::hostContext, TimerTurns::never, "where the host context offers a run loop that never turns, " },
-    { RunLoopOffer::hostContext, TimerTurns::late, "where the host context offers a run loop that turns late, " },
+    { RunLoopOffer::hostContext, TimerTurns::never, RestartAnswer::readValues,
+      "where the host context offers a run loop that never turns, " },
+    { RunLoopOffer::hostContext, TimerTurns::late, RestartAnswer::readValues,
+      "where the host context offers a run loop that turns late, " },
+    // As Qtractor: asked to read the values again, it reads and writes back the state.
+    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::stateRoundTrip,
+      "where the host context offers a run loop and the handler writes back the state it reads, " },
 };
+
+// How long a host's thread stays busy opening a project, its run loop still.
+constexpr int busyOpeningMs = 1000;
 
 constexpr int instancesClosed = 30;
 
@@ -42,7 +53,7 @@ public:
           instrument (instrumentIn),
           kind (kindIn),
           where (kind.where),
-          host (kind.offer, kind.turns),
+          host (kind.offer, kind.turns, kind.answer),
           a (host.instantiate (module, faults)),
           oracle (host.instantiate (module, oracleFaults))
     {
@@ -85,16 +96,21 @@ public:
         return follows;
     }
 
+    // Whether the plug-in can tell the host now: a host whose run loop never turns is told only
+    // while an editor's frame dispatches the plug-in's messages.
+    bool hostCanBeTold() { return kind.turns != TimerTurns::never || a->editorOpen(); }
+
     // A road: what the host or the plug-in does, then what holds after it, with an editor open or
     // not. changes: how many changes of the values it makes; inHostsCall: it makes them inside
     // one of the host's calls on its thread, so the host is told once for each. What changes
     // elsewhere (the audio block, the editor) or in two calls (a state restored: the component's,
-    // then the controller's) the plug-in may find in two looks, and tell twice.
+    // then the controller's) the plug-in may find in two looks, and tell twice. A host that
+    // cannot be told is told nothing, and loses nothing of what the plug-in holds.
     void road (const juce::String& name, const std::function<void()>& take, const std::function<bool()>& taken = nullptr,
                int changes = 1, bool inHostsCall = true)
     {
         const auto before = a->read();
-        const int toldBefore = a->timesToldToRead();
+        const int toldBefore = a->timesToldToRead(), dirtyBefore = a->timesToldDirty();
         take();
 
         if (taken != nullptr && ! host.serveUntil (taken))
@@ -112,6 +128,16 @@ public:
         const bool reads = host.serveUntil ([&] { return a->read() == mine; });
         check (reads, where + name + ": the values the host reads are the plug-in's own"
                           + (reads ? juce::String() : " (" + differences (a->read(), mine) + ")"));
+
+        if (! hostCanBeTold())
+        {
+            const int told = a->timesToldToRead() - toldBefore, dirty = a->timesToldDirty() - dirtyBefore;
+            check (told == 0 && dirty == 0, where + name + ": the host was told nothing (" + juce::String (told) + ", "
+                                                + juce::String (dirty) + ")");
+            checkFaults (name);
+            return;
+        }
+
         copyFollows (name, *a, mine);
 
         // Each change is told once, never by both roads (the run loop's and the plug-in's own
@@ -129,8 +155,7 @@ public:
     }
 
     // The host's counts since the last look, of all its instances. Calls back off its thread are
-    // taken where the host offers no run loop, as Ardour takes them, or where its run loop did not
-    // turn for a while.
+    // taken only where the host offers no run loop, as Ardour takes them.
     void checkFaults (const juce::String& name)
     {
         auto report = [&] (std::atomic<int>& ofA, std::atomic<int>& ofOracle, const juce::String& what)
@@ -217,6 +242,12 @@ public:
     // then, or the previous program's values come back over it.
     void presetSavedAndReopened()
     {
+        if (kind.turns == TimerTurns::never)
+        {
+            presetSavedAndReopenedUntold();
+            return;
+        }
+
         juce::MemoryBlock saved;
         std::vector<double> savedCopy;
         {
@@ -249,6 +280,86 @@ public:
             }
         }
         checkFaults ("a project saved after a preset and reopened");
+    }
+
+    // A host whose run loop never turns is never told of a preset chosen with no editor open: the
+    // copy of the values it saves stays a fresh instance's. It writes that copy back before it
+    // restores the plug-in's state, so the preset comes back whole.
+    void presetSavedAndReopenedUntold()
+    {
+        juce::MemoryBlock saved;
+        std::vector<double> savedCopy, freshCopy;
+        {
+            const auto first = host.instantiate (module, faults);
+            freshCopy = first->keptValues();
+            first->chooseProgram (40, false);
+            first->block();
+            saved = first->state();
+            savedCopy = first->keptValues();
+            check (first->timesToldToRead() == 0 && first->timesToldDirty() == 0,
+                   where + "a preset chosen in an instance to be saved: the host was told nothing");
+        }
+        check (savedCopy == freshCopy, where + "a preset chosen: the host's copy stays a fresh instance's");
+        {
+            const auto reopened = host.instantiate (module, faults);
+            reopened->writeBack (savedCopy);
+            reopened->reopen (saved, savedCopy);
+            check (reopened->state() == saved,
+                   where + "a project saved after a preset and reopened, the host's copy written back first: the state is unchanged");
+        }
+        checkFaults ("a project saved after a preset and reopened");
+    }
+
+    // A host that answers a call back by reading the plug-in's state and writing it back, on the
+    // thread the call came on, reopens a project: its own thread, busy opening it, restores the
+    // saved state and turns no run loop for a while. Only that thread may call such a host, so the
+    // state it reads is the restored one: the program, its place and the edits survive.
+    void reopenedWhileBusy()
+    {
+        struct Saved
+        {
+            const char* what;
+            std::function<void (Hosted&)> make;
+        };
+        const Saved saves[] {
+            { "preset 5, then U-3:04 through BANK and PROGRAM", [] (Hosted& m) {
+                 m.chooseProgram (5, false);
+                 m.block();
+                 m.setValues ({ { 0, 2 / 15.0 }, { 1, 3 / 15.0 } });
+                 m.block();
+             } },
+            { "preset 5, then a knob moved", [] (Hosted& m) {
+                 m.chooseProgram (5, false);
+                 m.block();
+                 m.setValues ({ { 35, 0.8 } });
+                 m.block();
+             } },
+            { "a program chosen through PROGRAM", [] (Hosted& m) {
+                 m.setValues ({ { 1, 6 / 15.0 } });
+                 m.block();
+             } },
+        };
+
+        for (const auto& save : saves)
+        {
+            const auto name = juce::String ("a project saved after ") + save.what + ", reopened while the host's thread is busy";
+            juce::MemoryBlock saved, fresh;
+            {
+                const auto maker = host.instantiate (module, faults);
+                fresh = maker->state();
+                save.make (*maker);
+                host.serveTimerTurns (4);
+                saved = maker->state();
+            }
+            check (saved != fresh, where + name + ": the saved state is not a new instance's");
+
+            const auto reopened = host.instantiate (module, faults);
+            reopened->restoreWhileBusy (saved, busyOpeningMs);
+            host.serveTimerTurns (4);
+            copyFollows (name, *reopened, own (*reopened));
+            check (reopened->state() == saved, where + name + ": the state is the one saved");
+            checkFaults (name);
+        }
     }
 
     // A host slow to restore a state, where the plug-in's own thread looks (no run loop serves):
@@ -312,8 +423,10 @@ public:
         closedAfterPreset (false);
         if (kind.offer == RunLoopOffer::editorFrameOnly)
             closedAfterPreset (true);
-        if (kind.offer == RunLoopOffer::editorFrameOnly || kind.turns == TimerTurns::never)
+        if (kind.offer == RunLoopOffer::editorFrameOnly)
             restoredSlowly();
+        if (kind.answer == RestartAnswer::stateRoundTrip)
+            reopenedWhileBusy();
 
         road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, 0);
         a->closeEditor();

@@ -98,7 +98,10 @@ public:
             const juce::String when = editorOpen ? " with the editor open" : " with no editor open";
 
             if (makeFixture())
+            {
                 restoredThenPatched (when, editorOpen);
+                valuesPastTheRange (when, editorOpen);
+            }
 
             if (instrument)
                 hostProgramSelections (when, editorOpen);
@@ -143,6 +146,52 @@ private:
                [&] (const juce::String& name, Hosted&, const Chunk& c) {
                    check (c.bytes == Chunk (fixture).bytes, name + ": the state is the one restored");
                });
+    }
+
+    // A reopened project whose host then selects the track's bank and program by writing the program
+    // parameter unscaled, (bank x 128 + program) / 127 (Qtractor does), or another value past
+    // either end of a parameter that loads a program: refused, through the controller and the
+    // audio block or the audio block alone. The state stays the one restored, and the host reads
+    // its values.
+    void valuesPastTheRange (const juce::String& when, bool editorOpen)
+    {
+        struct Write
+        {
+            const char* what;
+            int parameter;   // -1: the program parameter
+            double value;
+            bool controllerToo;
+        };
+        const double unscaled = (fixtureBank * 128 + fixtureProgram) / 127.0;
+        const Write writes[] {
+            { "the program parameter written unscaled", -1, unscaled, true },
+            { "the program parameter written unscaled, in the audio block alone", -1, unscaled, false },
+            { "the program parameter written below 0", -1, -0.5, true },
+            { "BANK written unscaled", 0, unscaled, true },
+            { "PROGRAM written unscaled, in the audio block alone", 1, unscaled, false },
+            { "PROGRAM written below 0", 1, -0.01, true },
+        };
+
+        for (const auto& w : writes)
+        {
+            order ("the state restored, then " + juce::String (w.what) + when, editorOpen,
+                   [&] (Hosted& a) {
+                       a.restore (fixture);
+                       settle (a);
+                       const auto id = w.parameter < 0 ? a.programParameter() : (Vst::ParamID) w.parameter;
+                       if (w.controllerToo)
+                           a.setValues ({ { id, w.value } });
+                       else
+                           a.queue (id, w.value);
+                       a.block();
+                       host.serveTimerTurns (4);
+                   },
+                   [&] (const juce::String& name, Hosted&, const Chunk& c) {
+                       check (c.bytes == Chunk (fixture).bytes,
+                              name + ": nothing loads, the state is the one restored (place " + juce::String (c.place (0)) + ":"
+                                  + juce::String (c.place (1)) + ", preset " + juce::String (c.preset()) + ", \"" + c.imageName() + "\")");
+                   });
+        }
     }
 
     // The host's MIDI selects a program of the synthesizer's banks: a bank select names the bank
