@@ -436,8 +436,7 @@ Hosted::Hosted (Host& host, Module& module, Faults& faultsIn)
     // The controller takes the component's state, and the processing is set up, as hosts do.
     const auto s = state();
     call ([&] {
-        MemoryStream stream (const_cast<void*> (s.getData()), (TSize) s.getSize());
-        controller->setComponentState (&stream);
+        controllerTakes (s);
 
         for (auto type : { Vst::kAudio, Vst::kEvent })
             for (auto direction : { Vst::kInput, Vst::kOutput })
@@ -537,22 +536,35 @@ std::vector<double> Hosted::read()
     return call ([&] { return readHeld(); });
 }
 
+juce::MemoryBlock Hosted::stateHeld()
+{
+    MemoryStream stream;
+    component->getState (&stream);
+    return juce::MemoryBlock (stream.getData(), (size_t) stream.getSize());
+}
+
+void Hosted::componentTakes (const juce::MemoryBlock& s)
+{
+    MemoryStream stream (const_cast<void*> (s.getData()), (TSize) s.getSize());
+    component->setState (&stream);
+}
+
+void Hosted::controllerTakes (const juce::MemoryBlock& s)
+{
+    MemoryStream stream (const_cast<void*> (s.getData()), (TSize) s.getSize());
+    controller->setComponentState (&stream);
+}
+
 juce::MemoryBlock Hosted::state()
 {
-    return call ([&] {
-        MemoryStream stream;
-        component->getState (&stream);
-        return juce::MemoryBlock (stream.getData(), (size_t) stream.getSize());
-    });
+    return call ([&] { return stateHeld(); });
 }
 
 void Hosted::restore (const juce::MemoryBlock& s)
 {
     call ([&] {
-        MemoryStream forComponent (const_cast<void*> (s.getData()), (TSize) s.getSize());
-        component->setState (&forComponent);
-        MemoryStream forController (const_cast<void*> (s.getData()), (TSize) s.getSize());
-        controller->setComponentState (&forController);
+        componentTakes (s);
+        controllerTakes (s);
     });
 }
 
@@ -560,15 +572,13 @@ bool Hosted::restoreSlowly (const juce::MemoryBlock& s)
 {
     bool waited = false;
     call ([&] {
-        MemoryStream forComponent (const_cast<void*> (s.getData()), (TSize) s.getSize());
-        component->setState (&forComponent);
+        componentTakes (s);
 
         std::unique_lock<std::mutex> l (waitingLock);
         waited = callBackWaits.wait_for (l, std::chrono::milliseconds (waitMs), [&] { return callBacksWaiting > 0; });
         l.unlock();
 
-        MemoryStream forController (const_cast<void*> (s.getData()), (TSize) s.getSize());
-        controller->setComponentState (&forController);
+        controllerTakes (s);
     });
     return waited;
 }
@@ -848,12 +858,7 @@ tresult PLUGIN_API Hosted::restartComponent (int32 flags)
 
 void Hosted::roundTripState()
 {
-    auto s = call ([&] {
-        MemoryStream stream;
-        if (! closed)
-            component->getState (&stream);
-        return juce::MemoryBlock (stream.getData(), (size_t) stream.getSize());
-    });
+    const auto s = call ([&] { return closed ? juce::MemoryBlock() : stateHeld(); });
 
     int restores = 0;
     {
@@ -872,10 +877,8 @@ void Hosted::roundTripState()
     }
 
     call ([&] {
-        if (closed || s.isEmpty())
-            return;
-        MemoryStream stream (s.getData(), (TSize) s.getSize());
-        component->setState (&stream);
+        if (! closed && ! s.isEmpty())
+            componentTakes (s);
     });
 }
 

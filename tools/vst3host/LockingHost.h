@@ -410,6 +410,11 @@ private:
     void keep (Steinberg::Vst::ParamID id, double value);
     void roundTripState();
 
+    // Under the lock: the component's state, and a state handed to the component or the controller.
+    juce::MemoryBlock stateHeld();
+    void componentTakes (const juce::MemoryBlock& s);
+    void controllerTakes (const juce::MemoryBlock& s);
+
     std::atomic<Steinberg::uint32> references { 1 };
     Faults& faults;
     RunLoop& runLoop;
