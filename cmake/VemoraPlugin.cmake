@@ -23,8 +23,11 @@
 #   run loop, however late it turns, or where the host lends none from a thread of the plug-in's
 #   own; the mends only hand the wrapper's calls to it (held-calls-include,
 #   controller-*, view-*-calls-held and the others named so), and keep the copies whole between
-#   the two threads (copiesLock, set-state-flag);
-#   what a state the host restores brings is the host's own, never a change to save again.
+#   the two threads (copiesLock, set-state-flag). The host is told to save the state again
+#   (setDirty) only where the processor says so (nonParameterStateChanged, held at once by
+#   state-changed-held), never because a copy lags behind the processor: a host may hand its
+#   values to the audio block before the controller hears of them. The host's choice through the
+#   program parameter reaches the processor as the host's own (program-choice-loads).
 #   The controller's reference count is one atomic operation (controller-refcount): the SDK's
 #   count on Linux reads its result apart from the addition.
 # - program-choice-loads: the wrapper skips a host's choice of the program that the processor
@@ -39,7 +42,7 @@ set(VEMORA_WRAPPER_MENDS held-calls-include run-loop-count run-loop-serves param
     controller-host-thread controller-terminate controller-view-opens controller-copies controller-ready program-changed
     component-state-sets-copies component-state-restart-held restart-held param-changed-copy set-state-flag
     set-state-flag-scope view-attached-calls-held view-removed-calls-held program-choice-loads
-    controller-refcount program-range param-program-range)
+    controller-refcount program-range param-program-range state-changed-held)
 set(VEMORA_WRAPPER_MENDS_DIR "${CMAKE_CURRENT_LIST_DIR}/wrapper-mends")
 
 function(vemora_prepare_plugin_client)

@@ -13,4 +13,8 @@ struct CurrentProgramHolding
     // Whether a host's write of this parameter (by index) loads a program. Such a parameter
     // refuses a value outside 0 to 1, which names no program (any thread).
     virtual bool choosesProgram (int parameterIndex) const noexcept = 0;
+
+    // The host chose this program through its program parameter: loaded as setCurrentProgram
+    // loads it, as a change the host made itself, which it is never told to save (any thread).
+    virtual void hostChoosesProgram (int index) = 0;
 };

@@ -39,6 +39,23 @@ void HostValueSync::hostHolds (int hostIndex, float value) noexcept
         held[(size_t) hostIndex].store (value, std::memory_order_relaxed);
 }
 
+void HostValueSync::pluginChanged() noexcept
+{
+    changedItself.store (true);
+}
+
+HostValueSync::HostChange::HostChange (HostValueSync& s) noexcept : sync (s)
+{
+    ++sync.hostChangesUnderway;
+    ++sync.hostChanges;
+}
+
+HostValueSync::HostChange::~HostChange()
+{
+    ++sync.hostChanges;
+    --sync.hostChangesUnderway;
+}
+
 void HostValueSync::timerCallback()
 {
     // While no editor lets the host's run loop serve it, the message thread is the plug-in's own:
@@ -85,31 +102,52 @@ bool HostValueSync::followNow()
         return false;
 
     const auto seen = readSignature();
-    if (looked && seen == lastSeen)
+    if (looked && seen == lastSeen && ! changedItself.load())
         return false;
 
+    // A change of the host's since the last look, or while this one reads, accounts for whatever
+    // differs. One under way or made meanwhile may have been read half done: the next look reads
+    // the values again, and takes nothing that differs for the plug-in's own either.
+    const int underwayBefore = hostChangesUnderway.load();
+    const auto changesBefore = hostChanges.load();
     looked = true;
     lastSeen = seen;
     processor.readHostValues (current.data());
+    const bool hostChangedMeanwhile = underwayBefore > 0 || hostChanges.load() != changesBefore || hostChangesUnderway.load() > 0;
+    const bool hostChanged = hostChangedMeanwhile || changesBefore != hostChangesSeen;
+    hostChangesSeen = changesBefore;
+    if (hostChangedMeanwhile)
+        looked = false;
 
     // Compared in the host's steps: a value the host wrote between two steps reads back as the
-    // step, which is no change.
+    // step, which is no change. The plug-in's own change is one it would not take from the host's
+    // value (a value past a parameter's range the plug-in takes as its nearest end is none).
     auto step = [this] (int i, float v) { return std::nearbyint ((double) v * processor.hostMaximum (i)); };
 
-    bool stale = false;
-    for (int i = 0; i < numValues && ! stale; ++i)
+    bool stale = false, own = changedItself.exchange (false);
+    for (int i = 0; i < numValues; ++i)
     {
         const float h = held[(size_t) i].load (std::memory_order_relaxed);
-        stale = std::isnan (h) || step (i, h) != step (i, current[(size_t) i]);
+        const float v = current[(size_t) i];
+
+        if (std::isnan (h))
+        {
+            stale = true;
+            continue;
+        }
+
+        stale = stale || step (i, h) != step (i, v);
+        own = own || (! hostChanged && processor.hostRawValue (i, h) != processor.hostRawValue (i, v));
     }
 
-    if (! stale)
+    if (! stale && ! own)
         return false;
 
-    for (int i = 0; i < numValues; ++i)
-        held[(size_t) i].store (current[(size_t) i], std::memory_order_relaxed);
+    if (stale)
+        for (int i = 0; i < numValues; ++i)
+            held[(size_t) i].store (current[(size_t) i], std::memory_order_relaxed);
 
     const juce::ScopedValueSetter<bool> announcing (telling, true);
-    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (true));
+    processor.updateHostDisplay (juce::AudioProcessor::ChangeDetails().withProgramChanged (stale).withNonParameterStateChanged (own));
     return true;
 }

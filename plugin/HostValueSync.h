@@ -22,6 +22,13 @@ class VemoraAudioProcessor;
 // for the host to record or echo, nothing sent to the synthesizer; it asks the host to read the
 // values again (plugin/HeldHostCalls). The wrapper keeps the processor's listener list still while
 // it cues from its own thread. The audio thread only ever stores what the host wrote.
+//
+// The host is told to save the state again (setDirty, through nonParameterStateChanged) only for
+// a change it neither made nor can see: one the plug-in marks as its own (pluginChanged), or a
+// value that differs from what the host wrote or was told while no change of the host's
+// (HostChange) accounts for it. What the host did itself, and what follows from it, some hosts
+// would otherwise take for an edit, such as a reopened project whose values reach the audio block
+// before the state is restored.
 class HostValueSync : private juce::Timer,
                       private juce::AudioProcessorListener
 {
@@ -38,6 +45,24 @@ public:
 
     // The host wrote this normalised value, or was told it. Any thread; never waits.
     void hostHolds (int hostIndex, float value) noexcept;
+
+    // The plug-in changed its state itself (an edit in its window, a preset it chose, a MIDI
+    // message it acted on): the next look tells the host to save it. Any thread; never waits.
+    void pluginChanged() noexcept;
+
+    // Around a change the host makes beyond the values it writes: a program it loads (its program
+    // parameter, BANK or PROGRAM) or a state it restores. What differs from the host's values at
+    // the next look is then its own doing, to be read, not saved. Any thread; never waits.
+    class HostChange
+    {
+    public:
+        explicit HostChange (HostValueSync& sync) noexcept;
+        ~HostChange();
+
+    private:
+        HostValueSync& sync;
+        JUCE_DECLARE_NON_COPYABLE (HostChange)
+    };
 
     // On the host's thread: when anything changed since the last look and the host's copy
     // differs from the plug-in's values, tells the host. True when it did.
@@ -74,6 +99,12 @@ private:
     Signature lastSeen;
     bool looked = false;
     bool telling = false;
+
+    std::atomic<bool> changedItself { false };
+    // Every host change counts here twice, as it begins and as it ends; and how many are under way.
+    std::atomic<juce::uint32> hostChanges { 0 };
+    std::atomic<int> hostChangesUnderway { 0 };
+    juce::uint32 hostChangesSeen = 0;                  // under followLock
     bool listening = false;
 
     JUCE_DECLARE_NON_COPYABLE (HostValueSync)

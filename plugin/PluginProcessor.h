@@ -72,6 +72,7 @@ public:
     void setCurrentProgramStateInformation (const void* data, int sizeInBytes) override;
     bool holdsCurrentProgram() const noexcept override;
     bool choosesProgram (int parameterIndex) const noexcept override; // BANK and PROGRAM
+    void hostChoosesProgram (int index) override;
 
     int getNumParameters() override;
     const juce::String getParameterName (int index) override;
@@ -116,6 +117,8 @@ public:
     void readHostValues (float* values);
     // The raw value that a host value of 1.0 stands for: the divisor of the host index's value.
     float hostMaximum (int hostIndex) const noexcept;
+    // The raw value the plug-in takes for a host's normalised value (0-1) of the host index.
+    int hostRawValue (int hostIndex, float value) const noexcept;
 
     // State chunks (engine/StateChunk): a header text, then program images; also the preset files.
     static juce::String Header_Patch();
@@ -175,6 +178,7 @@ private:
 
     void writeHostMaps();
     void closeOpenGestures();
+    void choosePreset (int index);   // setCurrentProgram's load, whoever chose
 
     static bool isProgramDescriptor (int p) noexcept;
     static float normalise (int value, float maximum) noexcept;

@@ -314,6 +314,7 @@ void VemoraAudioProcessor::interpretHostMessage (const juce::uint8* data, int nu
                     engine.currentBank = bank;
                     engine.currentProgram = data1;
                     engine.PROGRAM_MESSAGE (bank, data1, false);
+                    hostValues.pluginChanged();
                 }
             }
             break;

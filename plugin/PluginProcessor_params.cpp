@@ -282,10 +282,10 @@ void VemoraAudioProcessor::setParameter (int index, float value)
     // or, for a factory bank, clip it.
     const bool ownReport = juce::MessageManager::existsAndIsCurrentThread() && index == reportingHostIndex;
 
+    const int raw = ownReport ? reportingRaw : hostRawValue (index, value);
+
     if (isPerformanceIndex (index))
     {
-        const int raw = ownReport ? reportingRaw : roundHalfEven (value * (float) performanceMaximum (index));
-
         if (controllerValues[(size_t) index].exchange (raw) != raw)
             sendPerformanceValue (index, raw);
 
@@ -304,23 +304,23 @@ void VemoraAudioProcessor::setParameter (int index, float value)
 
     if (isProgramDescriptor (p))
     {
-        const int raw = ownReport ? reportingRaw : clampToDescriptor (p, roundHalfEven (value * descriptorMax (p)));
-
         if (! unchanged (raw, getProgramValue (p)))
             HOST_PARAMETER_CHANGE (p, raw);
 
         return;
     }
 
-    const int raw = ownReport ? reportingRaw : roundHalfEven (value * descriptorMax (p));
-
     switch (p)
     {
         case specialBank:
         case specialProgram:
-            // A change only; the engine then loads and shows the stored program.
+            // A change only; the engine then loads and shows the stored program. What the load
+            // changes is the host's doing; a report of the plug-in's own is marked so already.
             if (! unchanged (raw, getSpecialValue (p)))
+            {
+                const HostValueSync::HostChange hostsOwn (hostValues);
                 HOST_PARAMETER_CHANGE (p, raw);
+            }
             break;
 
         case specialSeqPlay:
@@ -348,6 +348,16 @@ float VemoraAudioProcessor::hostMaximum (int index) const noexcept
         return descriptorMax (hostToParameter[index]);
 
     return isPerformanceIndex (index) ? (float) performanceMaximum (index) : 0.0f;
+}
+
+int VemoraAudioProcessor::hostRawValue (int index, float value) const noexcept
+{
+    const int raw = roundHalfEven (value * hostMaximum (index));
+
+    if (index >= 0 && index < numDescriptorHostIndexes && isProgramDescriptor (hostToParameter[index]))
+        return clampToDescriptor (hostToParameter[index], raw);
+
+    return raw;
 }
 
 void VemoraAudioProcessor::sendPerformanceValue (int h, int raw)
@@ -437,14 +447,18 @@ void VemoraAudioProcessor::setSpecialValue (int p, int value)
 }
 
 //==============================================================================
+// An edit in the editor, or what the synthesizer or the MIDI input changed: the plug-in's own,
+// but for the performance values, which the state does not keep.
 void VemoraAudioProcessor::ParValueChanged (int parIndex, int value)
 {
     if (parIndex >= 0 && parIndex < numDescriptorHostIndexes)
     {
+        hostValues.pluginChanged();
         reportDescriptor (parIndex, value);
     }
     else if (parIndex >= specialBank && parIndex <= specialVolume)
     {
+        hostValues.pluginChanged();
         // Banks 16-31 are the factory banks; the host value of the bank is still bank / 15.
         const int maximum = parIndex == specialBank ? MidiCntrState::numSynthBanks - 1 : (int) descriptorMax (parIndex);
         const int raw = juce::jlimit (0, maximum, value);
@@ -540,6 +554,8 @@ void VemoraAudioProcessor::moonChangedMessage()
 
 void VemoraAudioProcessor::SEQUENCER_CHANGE (int parIndex, int value, bool notifyHost, bool updateGui)
 {
+    hostValues.pluginChanged();
+
     if (notifyHost)
     {
         // Every sequencer step has a host index of its own, also those numbered like controllers.

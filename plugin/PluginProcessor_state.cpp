@@ -66,11 +66,27 @@ bool VemoraAudioProcessor::holdsCurrentProgram() const noexcept
     return engine.currentPreset > 0 || ! Bank_Program::IsBasicProgram (engine.presetBank->editBuffer);
 }
 
+// The editor's and the library's choice: the plug-in's own change.
 void VemoraAudioProcessor::setCurrentProgram (int index)
 {
     if (! isProgramIndex (index))
         return;
 
+    choosePreset (index);
+    hostValues.pluginChanged();
+}
+
+void VemoraAudioProcessor::hostChoosesProgram (int index)
+{
+    if (! isProgramIndex (index))
+        return;
+
+    const HostValueSync::HostChange hostsOwn (hostValues);
+    choosePreset (index);
+}
+
+void VemoraAudioProcessor::choosePreset (int index)
+{
     {
         const juce::ScopedLock sl (engine.engineLock);
         engine.currentPreset = index;
@@ -100,6 +116,7 @@ void VemoraAudioProcessor::changeProgramName (int index, const juce::String& new
     engine.currentPreset = index;
     engine.SEND_HOST_DISPLAY();
     programHeld = true;
+    hostValues.pluginChanged();
 }
 
 //==============================================================================
@@ -134,6 +151,7 @@ void VemoraAudioProcessor::setCurrentProgramStateInformation (const void* data, 
     engine.presetBank->LoadEditBuffer (image, programSize);
     engine.SEND_HOST_DISPLAY();
     programHeld = true;
+    hostValues.pluginChanged();
 }
 
 void VemoraAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
@@ -193,6 +211,7 @@ void VemoraAudioProcessor::setStateInformation (const void* data, int sizeInByte
     // The new slots are laid out here and swapped in under the lock; the old ones are freed
     // after it.
     auto incoming = StateChunk::bankSlots (data);
+    const HostValueSync::HostChange hostsOwn (hostValues);
 
     {
         const juce::ScopedLock sl (engine.engineLock);

@@ -48,6 +48,7 @@ struct HostRecorder : juce::AudioProcessorListener
     void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
     {
         programChanges += details.programChanged ? 1 : 0;
+        saves += details.nonParameterStateChanged ? 1 : 0;
     }
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index) override { events.push_back ({ 'b', index, 0 }); }
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index) override { events.push_back ({ 'e', index, 0 }); }
@@ -62,6 +63,7 @@ struct HostRecorder : juce::AudioProcessorListener
 
     std::vector<Event> events;
     int programChanges = 0; // announcements on which the VST3 wrapper refreshes the host's copy
+    int saves = 0;          // announcements on which it tells the host to save the state again
 };
 
 class HostParameters : public ::testing::Test
@@ -880,64 +882,84 @@ TEST_F (HostParameters, AHostWritingBackWhatItReadsChangesNothing)
 
 // When the plug-in changes values itself, the host's copy is refreshed through one announcement,
 // made on the message thread after the call that made the change, and only when a value the host
-// reads differs from what it wrote or was told.
+// reads differs from what it wrote or was told. The host is told to save the state again only for
+// a change it neither made nor sees: never for what it did itself, nor for what follows from it.
 TEST_F (HostParameters, TheHostIsToldWhenThePluginChangesValuesItself)
 {
-    juce::MemoryBlock otherProgram;
+    juce::MemoryBlock otherProgram, otherState;
     {
         VemoraAudioProcessor other (vemora::test::testEngineOptions());
         other.setCurrentProgram (40);
         other.getCurrentProgramStateInformation (otherProgram);
+        other.setParameter (0, 4.0f / 15.0f);
+        other.getStateInformation (otherState);
     }
+
+    // A program value whose range starts above 0: the plug-in takes the host's 0 as that start.
+    int clampedIndex = -1;
+    for (int h = 0; h < VemoraAudioProcessor::numDescriptorHostIndexes && clampedIndex < 0; ++h)
+    {
+        const int p = processor->hostToParameter[h];
+        if (p < VemoraAudioProcessor::firstSequencerDescriptor && processor->PARV.minValue[p] > 0)
+            clampedIndex = h;
+    }
+    ASSERT_GE (clampedIndex, 0);
 
     struct Road
     {
         const char* what;
         std::function<void()> take;
-        bool tells;
+        bool tells, saves;
     };
 
     const Road roads[] = {
-        { "a preset chosen by the host", [&] { processor->setCurrentProgram (5); }, true },
+        { "a preset chosen by the host", [&] { processor->hostChoosesProgram (5); }, true, false },
+        { "a preset chosen in the plug-in's window", [&] { processor->setCurrentProgram (6); }, true, true },
         { "BANK and PROGRAM written by the host", [&] {
               processor->setParameter (0, 3.0f / 15.0f);
               processor->setParameter (1, 7.0f / 15.0f);
-          }, true },
-        { "a program change from the synthesizer", [&] { engine().Receive_MIDI_PRG_NO (2, 9); }, true },
+          }, true, false },
+        { "a state restored by the host", [&] { processor->setStateInformation (otherState.getData(), (int) otherState.getSize()); },
+          true, false },
+        { "a program change from the synthesizer", [&] { engine().Receive_MIDI_PRG_NO (2, 9); }, true, true },
         { "a library record applied", [&] {
               processor->setCurrentProgramStateInformation (otherProgram.getData(), (int) otherProgram.getSize());
-          }, true },
+          }, true, true },
         { "the place changed without a word", [&] {
               const juce::ScopedLock sl (engine().engineLock);
               engine().currentBank = 11;
-          }, true },
-        { "a sequencer edit the host was not told", [&] { processor->SEQUENCER_CHANGE (400, 77, false, true); }, true },
-        { "a knob turned, which is reported", [&] { processor->ParValueChanged (23, 5); }, false },
+          }, true, true },
+        { "a sequencer edit the host was not told", [&] { processor->SEQUENCER_CHANGE (400, 77, false, true); }, true, true },
+        { "a knob turned, which is reported", [&] { processor->ParValueChanged (23, 5); }, false, true },
         { "host automation between two steps", [&] {
               processor->setParameter (9, 0.3f);
               processor->setParameter (862 + 74, 0.3f);
               processor->setParameter (2, 0.3f);
-          }, false },
+          }, false, false },
+        { "host automation below a value's range", [&] { processor->setParameter (clampedIndex, 0.0f); }, true, false },
         { "a synthesizer controller, which is reported", [&] {
               processor->ParValueChanged (Cable_Listener::hostIndexId (862 + 74), 90);
-          }, false },
+          }, false, false },
     };
 
-    // Nothing is known of the host's copy at first.
+    // Nothing is known of the host's copy at first; nothing has changed either.
     EXPECT_TRUE (processor->hostValues.followNow());
     EXPECT_EQ (host.programChanges, 1);
+    EXPECT_EQ (host.saves, 0);
 
     for (const auto& road : roads)
     {
         SCOPED_TRACE (road.what);
-        host.programChanges = 0;
+        host.programChanges = host.saves = 0;
         road.take();
-        EXPECT_EQ (host.programChanges, 0) << "never inside the call that made the change";
+        EXPECT_EQ (host.programChanges + host.saves, 0) << "never inside the call that made the change";
 
-        EXPECT_EQ (processor->hostValues.followNow(), road.tells);
+        EXPECT_EQ (processor->hostValues.followNow(), road.tells || road.saves);
         EXPECT_EQ (host.programChanges, road.tells ? 1 : 0);
+        EXPECT_EQ (host.saves, road.saves ? 1 : 0);
         EXPECT_FALSE (processor->hostValues.followNow());
         EXPECT_EQ (host.programChanges, road.tells ? 1 : 0);
+        EXPECT_EQ (host.saves, road.saves ? 1 : 0);
     }
 
     for (auto& e : host.events)
@@ -960,6 +982,7 @@ TEST_F (HostParameters, TheHostIsToldAfterTheAudioBlockSelectsAProgram)
 
     EXPECT_TRUE (processor->hostValues.followNow());
     EXPECT_EQ (host.programChanges, 1);
+    EXPECT_EQ (host.saves, 1) << "a MIDI message the plug-in acted on";
     processor->releaseResources();
 }
 
@@ -980,8 +1003,38 @@ TEST_F (HostParameters, RestoringAStateTellsTheHostNothingWhileItRestores)
     EXPECT_TRUE (host.events.empty());
 
     // Afterwards the host's copy may be refreshed; a VST3 host has already read the values back.
+    // The state is the host's own: nothing to save again.
     EXPECT_TRUE (processor->hostValues.followNow());
     EXPECT_EQ (host.programChanges, 1);
+    EXPECT_EQ (host.saves, 0);
+}
+
+// A look may come on another thread while the host loads a program or restores a state. Whatever
+// it reads half done is the host's doing, and the next look reads the values again; a change of
+// the plug-in's own after that is told to be saved.
+TEST_F (HostParameters, ALookWhileTheHostChangesTheProgramTakesNothingForThePluginsOwn)
+{
+    processor->hostValues.followNow();
+    host.programChanges = host.saves = 0;
+
+    {
+        const HostValueSync::HostChange hostsOwn (processor->hostValues);
+        engine().PROGRAM_MESSAGE (3, 4, false);
+        EXPECT_TRUE (processor->hostValues.followNow());
+        engine().PROGRAM_MESSAGE (5, 6, false);
+    }
+    EXPECT_EQ (host.saves, 0);
+
+    // The load went on after that look: the next one takes it for the host's too.
+    host.programChanges = 0;
+    EXPECT_TRUE (processor->hostValues.followNow());
+    EXPECT_EQ (host.programChanges, 1);
+    EXPECT_EQ (host.saves, 0);
+    EXPECT_FALSE (processor->hostValues.followNow());
+
+    engine().Receive_MIDI_PRG_NO (7, 8);
+    EXPECT_TRUE (processor->hostValues.followNow());
+    EXPECT_EQ (host.saves, 1);
 }
 
 // Some hosts start their own copy of the values from the defaults and save it with a project

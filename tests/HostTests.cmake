@@ -53,8 +53,9 @@ if(TARGET vemora_vst3host)
     # its component handler: no call back may come inside one of its calls, nor ever off its
     # thread where it offers a run loop, and its copy of the values follows with or without an
     # editor, also where its run loop turns late or its handler writes back the state it reads;
-    # where its run loop never turns it is told nothing and loses nothing. The editor gets real
-    # clicks, so on an X server of its own.
+    # where its run loop never turns it is told nothing and loses nothing. It is told to save the
+    # state only for the plug-in's own changes, also when it reopens a project as Ardour 9.8 does.
+    # The editor gets real clicks, so on an X server of its own.
     foreach(name VemoraInstrument VemoraControl)
         add_test(NAME host.locking_host.${name}
             COMMAND xvfb-run -a -s "-screen 0 1920x1200x24 -noreset"

@@ -9,7 +9,11 @@
 
 namespace hostcheck
 {
-bool clickAt (juce::Point<int> point)
+namespace
+{
+// Input made on the display through XTest. False when there is no display or it lacks the extension.
+template <typename Make>
+bool fakeInput (Make&& make)
 {
     Display* display = XOpenDisplay (nullptr);
     if (display == nullptr)
@@ -19,13 +23,36 @@ bool clickAt (juce::Point<int> point)
     const bool ok = XTestQueryExtension (display, &event, &error, &major, &minor) != False;
     if (ok)
     {
-        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
-        XTestFakeButtonEvent (display, 1, True, CurrentTime);
-        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+        make (display);
         XSync (display, False);
     }
     XCloseDisplay (display);
     return ok;
+}
+} // namespace
+
+bool clickAt (juce::Point<int> point)
+{
+    return fakeInput ([&] (Display* display) {
+        XTestFakeMotionEvent (display, -1, point.x, point.y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    });
+}
+
+bool dragAt (juce::Point<int> from, juce::Point<int> to)
+{
+    return fakeInput ([&] (Display* display) {
+        constexpr int steps = 8;
+        XTestFakeMotionEvent (display, -1, from.x, from.y, CurrentTime);
+        XTestFakeButtonEvent (display, 1, True, CurrentTime);
+        for (int i = 1; i <= steps; ++i)
+        {
+            const auto p = from + (to - from) * i / steps;
+            XTestFakeMotionEvent (display, -1, p.x, p.y, CurrentTime);
+        }
+        XTestFakeButtonEvent (display, 1, False, CurrentTime);
+    });
 }
 
 int changedPixels (const juce::Image& a, const juce::Image& b, int tolerance)

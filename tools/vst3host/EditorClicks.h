@@ -10,6 +10,9 @@ namespace hostcheck
 // (XTest). False when there is no display or it lacks the extension.
 bool clickAt (juce::Point<int> point);
 
+// A drag of the first button from one point of the screen to another, in a few steps.
+bool dragAt (juce::Point<int> from, juce::Point<int> to);
+
 // How many pixels two images of one size differ in by more than the tolerance in any colour
 // (0 for images of different sizes).
 int changedPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0);
@@ -19,6 +22,8 @@ int changedPixels (const juce::Image& a, const juce::Image& b, int tolerance = 0
 namespace editorPlaces
 {
 constexpr juce::Point<int> banksButton { 70, 11 };
+// The front panel's VOLUME knob.
+constexpr juce::Point<int> volumeKnob { 48, 78 };
 inline juce::Point<int> bankButton (int bank) { return { (bank < 16 ? 12 : 102) + 40, 24 + 50 + 28 * (bank % 16) + 9 }; }
 inline juce::Point<int> gridRow (int row) { return { 202 + 175, 24 + 50 + 46 * row + 23 }; }
 const juce::Rectangle<int> bankColumns { 0, 74, 190, 28 * 16 };

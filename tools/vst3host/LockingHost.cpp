@@ -623,6 +623,34 @@ void Hosted::chooseProgram (int program, bool onProcessingThread)
         call (choose);
 }
 
+void Hosted::reopenValuesFirst (const juce::MemoryBlock& s, const std::vector<double>& keptIn)
+{
+    call ([&] {
+        kept = keptIn;
+        for (size_t i = 0; i < ids.size() && i < kept.size(); ++i)
+            pendingChanges.add (ids[i], kept[i]);
+    });
+    block();
+    call ([&] { controller->getParamNormalized (programId); });
+    restore (s);
+
+    std::vector<std::pair<Vst::ParamID, double>> values;
+    for (size_t i = 0; i < ids.size() && i < keptIn.size(); ++i)
+        values.emplace_back (ids[i], keptIn[i]);
+    tellController (values);
+}
+
+void Hosted::tellController (const std::vector<std::pair<Vst::ParamID, double>>& values)
+{
+    call ([&] {
+        for (const auto& [id, value] : values)
+        {
+            controller->setParamNormalized (id, value);
+            keep (id, value);
+        }
+    });
+}
+
 void Hosted::setValues (const std::vector<std::pair<Vst::ParamID, double>>& values)
 {
     call ([&] {

@@ -339,9 +339,19 @@ public:
     // processing thread when a MIDI program change in the host's track asks for it.
     void chooseProgram (int program, bool onProcessingThread);
 
+    // A project reopened as Ardour 9.8 does, on the host's thread busy opening it, its run loop
+    // still: the values the host kept queued for the audio block and a block run, a value read
+    // for its window, the state restored (the component's, then the controller's), and only then
+    // the kept values told to the controller.
+    void reopenValuesFirst (const juce::MemoryBlock& s, const std::vector<double>& keptIn);
+
     // The host sets parameters by id (its automation or its generic controls): the controller
     // takes them at once and the next audio block brings them to the processor.
     void setValues (const std::vector<std::pair<Steinberg::Vst::ParamID, double>>& values);
+
+    // The controller alone hears of values the host already handed to an audio block, as Ardour
+    // tells it from its window's thread after the block has them; the host keeps them too.
+    void tellController (const std::vector<std::pair<Steinberg::Vst::ParamID, double>>& values);
 
     // For the next audio block only: a parameter's point, an event.
     void queue (Steinberg::Vst::ParamID id, double value);

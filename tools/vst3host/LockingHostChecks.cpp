@@ -14,29 +14,53 @@ namespace
 using namespace Steinberg;
 using namespace locking;
 
+// How a host reopens a project: its state restored, then the values it kept written back through
+// the next audio block (Ardour 7); or those values handed to an audio block first, the state
+// restored after, and the controller told of the values last (Ardour 9.8).
+enum class Reopens
+{
+    stateFirst,
+    valuesFirst,
+};
+
 // The hosts the roads are taken in: where each offers its run loop, and how its checks begin.
 struct Kind
 {
     RunLoopOffer offer;
     TimerTurns turns;
     RestartAnswer answer;
+    Reopens reopens;
     const char* where;
 };
 
 const Kind kinds[] {
-    { RunLoopOffer::editorFrameOnly, TimerTurns::asAsked, RestartAnswer::readValues,
+    { RunLoopOffer::editorFrameOnly, TimerTurns::asAsked, RestartAnswer::readValues, Reopens::stateFirst,
       "where the host offers no run loop but an editor's frame, " },
-    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::readValues, "where the host context offers a run loop, " },
-    { RunLoopOffer::componentHandler, TimerTurns::asAsked, RestartAnswer::readValues,
+    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::readValues, Reopens::stateFirst,
+      "where the host context offers a run loop, " },
+    { RunLoopOffer::componentHandler, TimerTurns::asAsked, RestartAnswer::readValues, Reopens::stateFirst,
       "where the component handler offers a run loop, " },
     // As a host's headless tool: it offers the run loop of its window, which it never runs.
-    { RunLoopOffer::hostContext, TimerTurns::never, RestartAnswer::readValues,
+    { RunLoopOffer::hostContext, TimerTurns::never, RestartAnswer::readValues, Reopens::stateFirst,
       "where the host context offers a run loop that never turns, " },
-    { RunLoopOffer::hostContext, TimerTurns::late, RestartAnswer::readValues,
+    { RunLoopOffer::hostContext, TimerTurns::late, RestartAnswer::readValues, Reopens::stateFirst,
       "where the host context offers a run loop that turns late, " },
     // As Qtractor: asked to read the values again, it reads and writes back the state.
-    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::stateRoundTrip,
+    { RunLoopOffer::hostContext, TimerTurns::asAsked, RestartAnswer::stateRoundTrip, Reopens::stateFirst,
       "where the host context offers a run loop and the handler writes back the state it reads, " },
+    // As Ardour 9.8, whose values reach the audio block before its controller hears of them.
+    { RunLoopOffer::componentHandler, TimerTurns::asAsked, RestartAnswer::readValues, Reopens::valuesFirst,
+      "where the component handler offers a run loop and a reopened project's values come before its state, " },
+};
+
+// Whether a road changes what the host must be told to save (setDirty): a change of the plug-in's
+// own, which the host neither made nor sees. What the host did itself, and what follows from it,
+// it is only told to read.
+enum class Saves
+{
+    no,
+    yes,
+    ifHeld,   // only what the plug-in held for a host that could not be told before
 };
 
 // How long a host's thread stays busy opening a project, its run loop still.
@@ -107,7 +131,7 @@ public:
     // then the controller's) the plug-in may find in two looks, and tell twice. A host that
     // cannot be told is told nothing, and loses nothing of what the plug-in holds.
     void road (const juce::String& name, const std::function<void()>& take, const std::function<bool()>& taken = nullptr,
-               int changes = 1, bool inHostsCall = true)
+               int changes = 1, bool inHostsCall = true, Saves saves = Saves::no)
     {
         const auto before = a->read();
         const int toldBefore = a->timesToldToRead(), dirtyBefore = a->timesToldDirty();
@@ -142,14 +166,22 @@ public:
 
         // Each change is told once, never by both roads (the run loop's and the plug-in's own
         // thread): what the run loop's timers still held goes out at their next turns.
+        if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
+            host.serveTimerTurns (4);
         if (inHostsCall)
         {
-            if (kind.offer != RunLoopOffer::editorFrameOnly && kind.turns != TimerTurns::never)
-                host.serveTimerTurns (4);
             const int told = a->timesToldToRead() - toldBefore;
             check (told <= juce::jmax (1, changes),
                    where + name + ": the host was told to read the values again once for each change (" + juce::String (told) + ")");
         }
+
+        // A telling to save goes out with the telling to read that the same look held, or before it.
+        if (saves == Saves::yes)
+            check (host.serveUntil ([&] { return a->timesToldDirty() > dirtyBefore; }),
+                   where + name + ": the host was told to save the state again");
+        else if (saves == Saves::no)
+            check (a->timesToldDirty() == dirtyBefore, where + name + ": the host was not told to save the state again, a change it made ("
+                                                           + juce::String (a->timesToldDirty() - dirtyBefore) + ")");
 
         checkFaults (name);
     }
@@ -191,6 +223,26 @@ public:
             a->block();
         }, nullptr, 2);
 
+        // As Ardour 9.8 writes: the audio block has the values first, the controller hears of
+        // them later from the host's window, and in between the host reads a value on its thread.
+        // The values are the plug-in's own steps, which it reads back as the host wrote them.
+        road ("a value written through the audio block before the controller hears of it " + when, [&] {
+            const double value = step == 0 ? 1.0 : 0.0;
+            a->queue (35, value);
+            a->block();
+            a->read();
+            a->tellController ({ { 35, value } });
+        });
+        road ("BANK and PROGRAM written through the audio block before the controller hears of them " + when, [&] {
+            auto of15 = [] (int n) { return (double) (float) (n / 15.0); };
+            const std::vector<std::pair<Vst::ParamID, double>> values { { 0, of15 (5 + step) }, { 1, of15 (9 + step) } };
+            for (const auto& [id, value] : values)
+                a->queue (id, value);
+            a->block();
+            a->read();
+            a->tellController (values);
+        }, nullptr, 2);
+
         const auto saved = a->state();
         a->chooseProgram (20 + step, false);
         a->block();
@@ -201,7 +253,7 @@ public:
             road ("a program received in the host's MIDI " + when, [&] {
                 a->queue (Events::programChange (11 + step));
                 a->block();
-            }, nullptr, 1, false);
+            }, nullptr, 1, false, Saves::yes);
 
         // As Ardour turns a MIDI program change in its track into the program parameter: on its
         // processing thread, inside the audio block.
@@ -427,8 +479,12 @@ public:
             restoredSlowly();
         if (kind.answer == RestartAnswer::stateRoundTrip)
             reopenedWhileBusy();
+        if (kind.reopens == Reopens::valuesFirst)
+            reopenedValuesFirst();
 
-        road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, 0);
+        // A host whose run loop never turns hears now what it could not be told before.
+        road ("an editor opened", [&] { check (openEditor(), where + "the editor is on the screen"); }, nullptr, 0, true,
+              kind.turns == TimerTurns::never ? Saves::ifHeld : Saves::no);
         a->closeEditor();
 
         // The first editor of an instance shows the about panel, which holds the clicks.
@@ -441,9 +497,11 @@ public:
     }
 
 private:
-    bool openEditor()
+    bool openEditor() { return openEditor (*a); }
+
+    bool openEditor (Hosted& instance)
     {
-        if (! a->openEditor())
+        if (! instance.openEditor())
             return false;
         return host.serveUntil ([] { return bankColumnsPainted ({}); });
     }
@@ -451,6 +509,10 @@ private:
     void editorRoads()
     {
         using namespace editorPlaces;
+        const auto volume = a->read()[volumeIndex];
+        road ("the VOLUME knob turned in the editor", [&] { turnVolumeKnob(); }, [&] { return a->read()[volumeIndex] != volume; }, 1,
+              false, Saves::yes);
+
         const auto beforeBanks = grabBankColumns ({});
         const bool browser = clickAt (banksButton) && host.serveUntil ([&] { return bankBrowserShows (beforeBanks, {}); });
         check (browser, where + "a click on BANKS shows the bank browser");
@@ -459,9 +521,112 @@ private:
 
         // BANK reads 1.0 for every bank from 15 on, the factory banks among them.
         road ("the bank browser chose a factory bank", [&] { clickAt (bankButton (18)); }, [&] { return a->read()[0] == 1.0; },
-              1, false);
+              1, false, Saves::yes);
         const auto program = a->read()[1];
-        road ("the bank browser chose a program", [&] { clickAt (gridRow (2)); }, [&] { return a->read()[1] != program; }, 1, false);
+        road ("the bank browser chose a program", [&] { clickAt (gridRow (2)); }, [&] { return a->read()[1] != program; }, 1, false,
+              Saves::yes);
+    }
+
+    // VOLUME's place among the values the host reads.
+    static constexpr size_t volumeIndex = 2;
+
+    // The front panel's VOLUME knob dragged up, as a pointer does, in the editor at the top left.
+    static bool turnVolumeKnob()
+    {
+        using namespace editorPlaces;
+        return dragAt (volumeKnob, volumeKnob + juce::Point<int> (0, -40));
+    }
+
+    // An instance's editor at the top left, past the about panel that its first editor shows.
+    bool openEditorForClicks (Hosted& instance)
+    {
+        const bool first = openEditor (instance);
+        instance.closeEditor();
+        return first && openEditor (instance);
+    }
+
+    // Projects saved after a preset, after a knob turned in the editor, and after a program picked
+    // in the bank browser, reopened as Ardour 9.8 reopens them (Hosted::reopenValuesFirst), with no
+    // editor or with one opened before the host's run loop turns again. All the plug-in finds then
+    // is the host's own doing: the host is never told to save the state again, and it reads and
+    // keeps the values it saved. An edit made after reopening still tells it to save.
+    void reopenedValuesFirst()
+    {
+        using namespace editorPlaces;
+        struct Saved
+        {
+            const char* what;
+            std::function<bool (Hosted&)> edit;   // in the editor, open at the top left
+        };
+        const Saved saves[] {
+            { "a preset", [] (Hosted&) { return true; } },
+            { "a preset and the VOLUME knob turned in the editor", [&] (Hosted& m) {
+                 const auto volume = m.read()[volumeIndex];
+                 return turnVolumeKnob() && host.serveUntil ([&] { return m.read()[volumeIndex] != volume; });
+             } },
+            { "a preset and a program picked in the bank browser", [&] (Hosted& m) {
+                 const auto before = grabBankColumns ({});
+                 if (! clickAt (banksButton) || ! host.serveUntil ([&] { return bankBrowserShows (before, {}); }))
+                     return false;
+                 const auto program = m.read()[1];
+                 return clickAt (gridRow (4)) && host.serveUntil ([&] { return m.read()[1] != program; });
+             } },
+        };
+
+        for (const auto& save : saves)
+        {
+            const auto made = juce::String ("a project saved after ") + save.what;
+            juce::MemoryBlock saved;
+            std::vector<double> savedCopy;
+            {
+                const auto maker = host.instantiate (module, faults);
+                maker->chooseProgram (12, false);
+                maker->block();
+                const bool edited = openEditorForClicks (*maker) && save.edit (*maker);
+                maker->closeEditor();
+                check (edited, where + made + ": the edit was made");
+                if (! edited || ! copyFollows (made, *maker, own (*maker)))
+                    continue;
+                saved = maker->state();
+                savedCopy = maker->keptValues();
+            }
+
+            for (bool withEditor : { false, true })
+            {
+                const auto name = made + ", reopened with its values first" + (withEditor ? " and the editor opened" : "");
+                const auto reopened = host.instantiate (module, faults);
+                reopened->reopenValuesFirst (saved, savedCopy);
+                if (withEditor)
+                    check (openEditor (*reopened), where + name + ": the editor is on the screen");
+
+                const bool same = host.serveUntil ([&] { return reopened->read() == savedCopy && reopened->keptValues() == savedCopy; });
+                check (same, where + name + ": the values the host reads and keeps are the saved ones"
+                                 + (same ? juce::String() : " (" + differences (reopened->keptValues(), savedCopy) + ")"));
+                host.serveTimerTurns (4);
+                check (reopened->state() == saved, where + name + ": the state is the one saved");
+                check (reopened->timesToldDirty() == 0, where + name + ": the host was not told to save the state again ("
+                                                            + juce::String (reopened->timesToldDirty()) + ")");
+
+                // The musician's first edit after reopening: the host saves it.
+                bool edited = false;
+                if (withEditor)
+                {
+                    reopened->closeEditor();
+                    edited = openEditorForClicks (*reopened) && turnVolumeKnob();
+                }
+                else if (instrument)
+                {
+                    reopened->queue (Events::programChange (9));
+                    reopened->block();
+                    edited = true;
+                }
+                if (edited)
+                    check (host.serveUntil ([&] { return reopened->timesToldDirty() > 0; }),
+                           where + name + ": an edit after reopening tells the host to save the state again");
+                reopened->closeEditor();
+                checkFaults (name);
+            }
+        }
     }
 
     Module& module;
