@@ -128,8 +128,9 @@ public:
     // not. changes: how many changes of the values it makes; inHostsCall: it makes them inside
     // one of the host's calls on its thread, so the host is told once for each. What changes
     // elsewhere (the audio block, the editor) or in two calls (a state restored: the component's,
-    // then the controller's) the plug-in may find in two looks, and tell twice. A host that
-    // cannot be told is told nothing, and loses nothing of what the plug-in holds.
+    // then the controller's) the plug-in may find in two looks, and tell twice. saves: whether
+    // the host is told to save the state again. A host that cannot be told is told nothing, and
+    // loses nothing of what the plug-in holds.
     void road (const juce::String& name, const std::function<void()>& take, const std::function<bool()>& taken = nullptr,
                int changes = 1, bool inHostsCall = true, Saves saves = Saves::no)
     {

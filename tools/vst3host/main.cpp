@@ -10,6 +10,7 @@
 #include "PatchOrderChecks.h"
 #include "ThreadChecks.h"
 
+#include <atomic>
 #include <iostream>
 #include <map>
 
@@ -41,6 +42,21 @@ public:
 };
 
 AssertionLog* assertionLog = nullptr;
+
+// What JUCE's hosting hands on of the plug-in's calls back: a telling to read the values again
+// (programChanged) and one to save the state again (setDirty, nonParameterStateChanged). From
+// any thread.
+struct HostTellings final : public juce::AudioProcessorListener
+{
+    void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
+    void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& details) override
+    {
+        reads += details.programChanged ? 1 : 0;
+        saves += details.nonParameterStateChanged ? 1 : 0;
+    }
+
+    std::atomic<int> reads { 0 }, saves { 0 };
+};
 } // namespace
 
 void hostcheck::check (bool ok, const juce::String& what)
@@ -224,8 +240,18 @@ int run (const Options& o)
     {
         // A state that differs from a fresh instance's: another program chosen.
         const int chosen = instance->getNumPrograms() > 5 ? 5 : 0;
+        HostTellings tellings;
+        instance->addListener (&tellings);
         instance->setCurrentProgram (chosen);
         check (instance->getCurrentProgram() == chosen, "program " + juce::String (chosen) + " chosen");
+
+        // The host made that change itself: it is told to read the values, never to save the state.
+        // A telling to save would come no later than the one to read.
+        const bool read = hostsupport::pumpUntil ([&] { return tellings.reads > 0; }, 10000);
+        check (read && tellings.saves == 0, "the program chosen by the host: it is told to read the values again ("
+                                                + juce::String (tellings.reads.load()) + "), not to save the state ("
+                                                + juce::String (tellings.saves.load()) + ")");
+        instance->removeListener (&tellings);
 
         juce::MemoryBlock saved;
         instance->getStateInformation (saved);
