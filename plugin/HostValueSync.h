@@ -99,13 +99,13 @@ private:
     Signature lastSeen;
     bool looked = false;
     bool telling = false;
+    bool listening = false;
 
     std::atomic<bool> changedItself { false };
     // Every host change counts here twice, as it begins and as it ends; and how many are under way.
     std::atomic<juce::uint32> hostChanges { 0 };
     std::atomic<int> hostChangesUnderway { 0 };
     juce::uint32 hostChangesSeen = 0;                  // under followLock
-    bool listening = false;
 
     JUCE_DECLARE_NON_COPYABLE (HostValueSync)
 };

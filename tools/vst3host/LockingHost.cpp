@@ -625,18 +625,18 @@ void Hosted::chooseProgram (int program, bool onProcessingThread)
 
 void Hosted::reopenValuesFirst (const juce::MemoryBlock& s, const std::vector<double>& keptIn)
 {
+    std::vector<std::pair<Vst::ParamID, double>> values;
+    for (size_t i = 0; i < ids.size() && i < keptIn.size(); ++i)
+        values.emplace_back (ids[i], keptIn[i]);
+
     call ([&] {
         kept = keptIn;
-        for (size_t i = 0; i < ids.size() && i < kept.size(); ++i)
-            pendingChanges.add (ids[i], kept[i]);
+        for (const auto& [id, value] : values)
+            pendingChanges.add (id, value);
     });
     block();
     call ([&] { controller->getParamNormalized (programId); });
     restore (s);
-
-    std::vector<std::pair<Vst::ParamID, double>> values;
-    for (size_t i = 0; i < ids.size() && i < keptIn.size(); ++i)
-        values.emplace_back (ids[i], keptIn[i]);
     tellController (values);
 }
 

@@ -514,8 +514,7 @@ private:
         road ("the VOLUME knob turned in the editor", [&] { turnVolumeKnob(); }, [&] { return a->read()[volumeIndex] != volume; }, 1,
               false, Saves::yes);
 
-        const auto beforeBanks = grabBankColumns ({});
-        const bool browser = clickAt (banksButton) && host.serveUntil ([&] { return bankBrowserShows (beforeBanks, {}); });
+        const bool browser = showBankBrowser();
         check (browser, where + "a click on BANKS shows the bank browser");
         if (! browser)
             return;
@@ -526,6 +525,13 @@ private:
         const auto program = a->read()[1];
         road ("the bank browser chose a program", [&] { clickAt (gridRow (2)); }, [&] { return a->read()[1] != program; }, 1, false,
               Saves::yes);
+    }
+
+    // A click on BANKS in the editor at the top left, until the bank browser shows.
+    bool showBankBrowser()
+    {
+        const auto before = grabBankColumns ({});
+        return clickAt (editorPlaces::banksButton) && host.serveUntil ([&] { return bankBrowserShows (before, {}); });
     }
 
     // VOLUME's place among the values the host reads.
@@ -553,7 +559,6 @@ private:
     // keeps the values it saved. An edit made after reopening still tells it to save.
     void reopenedValuesFirst()
     {
-        using namespace editorPlaces;
         struct Saved
         {
             const char* what;
@@ -566,11 +571,10 @@ private:
                  return turnVolumeKnob() && host.serveUntil ([&] { return m.read()[volumeIndex] != volume; });
              } },
             { "a preset and a program picked in the bank browser", [&] (Hosted& m) {
-                 const auto before = grabBankColumns ({});
-                 if (! clickAt (banksButton) || ! host.serveUntil ([&] { return bankBrowserShows (before, {}); }))
+                 if (! showBankBrowser())
                      return false;
                  const auto program = m.read()[1];
-                 return clickAt (gridRow (4)) && host.serveUntil ([&] { return m.read()[1] != program; });
+                 return clickAt (editorPlaces::gridRow (4)) && host.serveUntil ([&] { return m.read()[1] != program; });
              } },
         };
 
